@@ -1,0 +1,5 @@
+if(VMR_SANITIZE)
+  set(VMR_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${VMR_SANITIZER_FLAGS})
+  add_link_options(${VMR_SANITIZER_FLAGS})
+endif()

@@ -1,0 +1,51 @@
+// The contract between the window manager and a host (headless or SDL). A host supplies
+// input, time and presentation; USER turns input into messages and asks the host to wait.
+#pragma once
+
+#include <optional>
+
+#include "win16/types.h"
+
+namespace win16::host {
+
+enum class InputKind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp };
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    WORD vk = 0;          // virtual key for KeyDown/KeyUp
+    char ch = 0;          // character for Char (Windows-1252)
+    bool alt = false;     // Alt held: the key is a system key
+    bool shift = false;
+    bool control = false;
+    POINT pt{0, 0};       // screen coordinates for mouse events
+    MouseButton button = MouseButton::Left;
+};
+
+enum class PollPoint { Decode, Transition };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Called by GetMessage when nothing is queued or due. Blocks until input has been
+    // injected (through win16::user::inject_input), a message may have been posted, or the
+    // tick count has reached `deadline`. Never busy-waits.
+    virtual void wait(std::optional<DWORD> deadline) = 0;
+
+    // A module's moment to let the outside world act (the decoder's abort callback, a
+    // transition frame). The headless host runs its `at decode` / `at transition` commands.
+    virtual void poll(PollPoint point) = 0;
+
+    // A module's pause of `ms` milliseconds of host time (a transition's frame rate).
+    virtual void sleep(DWORD ms) = 0;
+
+    // Surfaces changed and are finished: show them (SDL) or nothing (headless).
+    virtual void present() = 0;
+};
+
+void install(Host* host);
+Host& current();
+bool installed();
+
+}  // namespace win16::host

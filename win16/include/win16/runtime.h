@@ -1,0 +1,75 @@
+// The runtime's own controls, for hosts, the entry point, modules and tests.
+// The program never includes this: it sees only <windows.h>.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "win16/module.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+// --- tick clock ----------------------------------------------------------------------
+// The real clock counts milliseconds since the system started; the virtual clock moves
+// only when told, and may start anywhere in the 32-bit range (to cross the wrap).
+void use_real_clock();
+void use_virtual_clock(DWORD start_tick = 65536);
+bool clock_is_virtual();
+void advance_virtual_clock(DWORD ms);
+void set_virtual_clock(DWORD tick);
+
+// --- calendar ------------------------------------------------------------------------
+struct LocalTime {
+    int year;    // e.g. 2026
+    int month;   // 1..12
+    int day;     // 1..31
+    int hour;    // 0..23
+    int minute;  // 0..59
+    int second;  // 0..59
+};
+LocalTime local_time();
+// Fixes the date the platform reports (time of day runs on); nullopt gives the real one back.
+void set_local_date(std::optional<LocalTime> date);
+
+// --- the DOS view of the host --------------------------------------------------------
+struct Mounts {
+    std::filesystem::path program_dir;  // C:\VMR\ .
+    std::filesystem::path windows_dir;  // C:\WINDOWS\ .
+};
+// Resolves the Windows directory from an explicit option, $WIN16_WINDOWS_DIR or
+// $XDG_CONFIG_HOME/vistamere (created on first use).
+std::filesystem::path default_windows_dir(const std::optional<std::filesystem::path>& option);
+void set_mounts(const Mounts& mounts);
+const Mounts& mounts();
+// Host path of a DOS path, resolving each component without regard to case; nullopt when
+// the path lies outside the mounts or a component is not visible.
+std::optional<std::filesystem::path> resolve_dos_path(const std::string& dos_path);
+
+// --- accounting ----------------------------------------------------------------------
+std::size_t live_global_blocks();
+std::size_t live_proc_instances();
+
+// --- modules -------------------------------------------------------------------------
+// A module registered in process stands in for the shared object of that name.
+void register_module(const ModuleExportTable* table);
+void unregister_module(const char* module_name);
+// Registers the program's module and binds its imports. On failure returns false and
+// fills `error` with a message naming the missing module or entry.
+bool load_program(const ProgramImage& image, HINSTANCE* instance, std::string* error);
+const ProgramImage* program_image();
+
+// --- tasks ---------------------------------------------------------------------------
+// A task the host marks as a DOS application (ISWINOLDAPTASK answers non-zero for it).
+HTASK dos_task();
+void set_dos_task_active(bool active);
+bool dos_task_active();
+
+// --- activity ------------------------------------------------------------------------
+// Input anywhere on the desktop, as the host sees it; read by the activity hook module.
+void report_activity();
+bool take_activity();
+
+}  // namespace win16
