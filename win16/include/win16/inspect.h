@@ -1,0 +1,59 @@
+// What a person or another program could observe of the window manager, for the headless
+// host's `state` command, screenshots and tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win16/host.h"
+#include "win16/types.h"
+
+namespace win16::gdi {
+class Surface;
+}
+
+namespace win16::user {
+
+// Input from a host: routed to the capture, focus or pointer window as Windows does.
+void inject_input(const host::InputEvent& event);
+
+// A DOS application's window is (or no longer is) the active window.
+void set_dos_box_active(bool active);
+
+}  // namespace win16::user
+
+namespace win16::inspect {
+
+struct WindowInfo {
+    HWND hwnd;
+    std::string class_name;
+    std::string title;
+    DWORD style = 0;
+    int id = 0;  // control id of a child window
+    HWND parent;
+    HWND owner;
+    bool visible = false;
+    bool minimized = false;
+    bool active = false;
+    bool enabled = true;
+    RECT outer{0, 0, 0, 0};  // screen coordinates
+    int client_w = 0;
+    int client_h = 0;
+    const gdi::Surface* surface = nullptr;  // top-level windows only
+};
+
+std::vector<WindowInfo> top_level_windows();  // top of the z-order first
+std::vector<WindowInfo> children(HWND parent);  // in creation (tab) order
+std::optional<WindowInfo> window(HWND hwnd);
+HWND focus();
+HWND capture();
+
+struct CursorInfo {
+    bool visible = true;
+    POINT pos{0, 0};
+    std::string shape;  // "arrow", "wait", "ibeam", ... or "none"
+};
+CursorInfo cursor();
+
+}  // namespace win16::inspect
