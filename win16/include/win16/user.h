@@ -127,7 +127,7 @@ constexpr UINT HELP_INDEX = 0x0003;
 constexpr UINT HELP_HELPONHELP = 0x0004;
 constexpr UINT HELP_KEY = 0x0101;
 
-BOOL WinHelp(HWND hwnd, LPCSTR help_file, UINT command, DWORD data);
+BOOL WinHelp(HWND hwnd, LPCSTR help_file, UINT command, DWORD_PTR data);
 
 // --- desktop -------------------------------------------------------------------------
 constexpr UINT SPI_SETDESKWALLPAPER = 20;
