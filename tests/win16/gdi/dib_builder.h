@@ -63,7 +63,9 @@ struct DibBlock {
         data = static_cast<std::uint8_t*>(GlobalLock(handle));
         std::vector<std::uint8_t> all(dib.size());
         std::memcpy(all.data(), &dib.header, sizeof dib.header);
-        std::memcpy(all.data() + sizeof dib.header, dib.colors.data(), dib.colors.size() * sizeof(RGBQUAD));
+        if (!dib.colors.empty()) {
+            std::memcpy(all.data() + sizeof dib.header, dib.colors.data(), dib.colors.size() * sizeof(RGBQUAD));
+        }
         std::memcpy(all.data() + sizeof dib.header + dib.colors.size() * sizeof(RGBQUAD), dib.bits.data(),
                     dib.bits.size());
         std::memcpy(data, all.data(), size);
