@@ -156,6 +156,11 @@ std::filesystem::path Lexer::find_include(const std::string& name, bool quoted) 
 }
 
 Token Lexer::scan() {
+    if (!expansion_.empty()) {
+        Token token = std::move(expansion_.front());
+        expansion_.pop_front();
+        return token;
+    }
     while (!sources_.empty()) {
         if (!skip_blanks_and_comments()) {
             if (sources_.size() == 1) break;
@@ -169,14 +174,14 @@ Token Lexer::scan() {
             Token ident = scan_identifier();
             auto macro = macros_.find(ident.text);
             if (macro == macros_.end()) return ident;
-            for (auto it = macro->second.rbegin(); it != macro->second.rend(); ++it) {
-                Token copy = *it;
+            for (const Token& t : macro->second) {
+                Token copy = t;
                 copy.pos = ident.pos;
-                pending_.push_front(copy);
+                expansion_.push_back(copy);
             }
-            if (pending_.empty()) continue;  // a macro defined as nothing
-            Token first = pending_.front();
-            pending_.pop_front();
+            if (expansion_.empty()) continue;  // a macro defined as nothing
+            Token first = expansion_.front();
+            expansion_.pop_front();
             return first;
         }
         if (std::string(",|(){}+-~").find(c) != std::string::npos) {

@@ -49,7 +49,6 @@ private:
     Token scan_number();
     Token scan_string();
     Token scan_identifier();
-    void expand(const Token& name, int depth);
     std::filesystem::path find_include(const std::string& name, bool quoted);
     Source& top() { return sources_.back(); }
     SourcePos pos_here();
@@ -57,7 +56,8 @@ private:
     std::vector<std::filesystem::path> include_dirs_;
     std::vector<Source> sources_;
     std::map<std::string, std::vector<Token>> macros_;
-    std::deque<Token> pending_;
+    std::deque<Token> pending_;    // looked ahead by peek()
+    std::deque<Token> expansion_;  // the rest of a macro being expanded
 };
 
 }  // namespace rc
