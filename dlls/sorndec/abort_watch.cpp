@@ -5,7 +5,6 @@ namespace sorndec {
 bool AbortWatch::check() {
     if (stopped_) return true;
     pending_ = 0;
-    last_check_ = Clock::now();
     // This runs inside libjpeg's frames: nothing may unwind through them.
     try {
         if (poll_ != nullptr) poll_();

@@ -1,8 +1,9 @@
-// Paces the abort callback: every phase reports its work here, and the callback (with the
-// host's poll point before it) runs often enough that no stretch of work exceeds ~1 ms.
+// Paces the abort callback: every phase reports its work here in units of about one pixel
+// of decoding, and the callback (with the host's poll point before it) runs after each
+// kUnitsPerCheck of them: well under 2 ms of work. Counting work rather than time keeps the
+// calls the same from run to run.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 
 #include <windows.h>
@@ -14,9 +15,8 @@ public:
     using Callback = WORD (*)();
     using Poll = void (*)();
 
-    // About 64 K pixels of the slowest phase take well under a millisecond.
+    // About 64 K pixels take under a millisecond to decode (the benchmarks measure the gaps).
     static constexpr std::size_t kUnitsPerCheck = 64 * 1024;
-    static constexpr std::chrono::microseconds kMaxGap{1000};
 
     AbortWatch(Callback callback, Poll poll) : callback_(callback), poll_(poll) {}
 
@@ -25,7 +25,7 @@ public:
         if (stopped_) return true;
         if (callback_ == nullptr && poll_ == nullptr) return false;
         pending_ += units;
-        if (pending_ < kUnitsPerCheck && Clock::now() - last_check_ < kMaxGap) return false;
+        if (pending_ < kUnitsPerCheck) return false;
         return check();
     }
 
@@ -36,13 +36,10 @@ public:
     std::size_t calls() const { return calls_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     Callback callback_;
     Poll poll_;
     std::size_t pending_ = 0;
     std::size_t calls_ = 0;
-    Clock::time_point last_check_ = Clock::now();
     bool stopped_ = false;
 };
 
