@@ -89,7 +89,7 @@ Expanded PhotoDir::expand(const std::string& name, DWORD flags, SorndecAbortProc
     const std::size_t offset = sizeof(BITMAPINFOHEADER) + table_bytes;
     if (offset <= out.block_size) {
         out.color_table.resize(out.header.biClrUsed);
-        std::memcpy(out.color_table.data(), block + sizeof(BITMAPINFOHEADER), table_bytes);
+        if (table_bytes > 0) std::memcpy(out.color_table.data(), block + sizeof(BITMAPINFOHEADER), table_bytes);
         out.bits.assign(block + offset, block + out.block_size);
     }
     GlobalUnlock(dib);
