@@ -65,6 +65,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT mode);
 UINT _lwrite(HFILE file, const void* data, UINT count);
 UINT _lread(HFILE file, void* data, UINT count);
 HFILE _lclose(HFILE file);
+// origin 0: from the start, 1: from the current position, 2: from the end.
+LONG _llseek(HFILE file, LONG offset, int origin);
 
 // --- strings and character sets ------------------------------------------------------
 // A null pointer is refused (NULL, nothing written) rather than followed; lstrlen(NULL) is 0.
