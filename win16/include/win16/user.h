@@ -75,10 +75,6 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 void GetCursorPos(POINT* point);
 
-// --- procedure instances -------------------------------------------------------------
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
-void FreeProcInstance(FARPROC proc);
-
 // --- resources -----------------------------------------------------------------------
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
