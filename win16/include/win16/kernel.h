@@ -20,8 +20,12 @@ constexpr UINT GMEM_DDESHARE = 0x2000;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
+// GlobalAlloc returns 0 for a size of 0 or one the host cannot allocate. GlobalSize gives
+// the size asked for. GlobalFree returns 0 on success and the handle itself when it
+// refuses: for a bad handle and, as Windows 3.1 did, for a block that is still locked.
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 void* GlobalLock(HGLOBAL block);
+// Non-zero while the block stays locked; 0 once its lock count reached 0 (or a bad handle).
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);
@@ -34,6 +38,11 @@ HMODULE GetModuleHandle(LPCSTR module_name);
 int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 HTASK GetCurrentTask();
+
+// --- procedure instances -------------------------------------------------------------
+// No thunks are needed here: the instance is the procedure itself, counted until freed.
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC proc);
 
 // --- profile store (WIN.INI) ---------------------------------------------------------
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int default_value);
@@ -58,9 +67,29 @@ UINT _lread(HFILE file, void* data, UINT count);
 HFILE _lclose(HFILE file);
 
 // --- strings and character sets ------------------------------------------------------
+// A null pointer is refused (NULL, nothing written) rather than followed; lstrlen(NULL) is 0.
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 LPSTR lstrcat(LPSTR dest, LPCSTR src);
 int lstrlen(LPCSTR text);
+// Bounded forms: `size` is the whole buffer at dest, terminator included. They copy what
+// fits and always terminate when size >= 1; lstrcatn returns NULL and writes nothing when
+// dest holds no terminator within size.
+LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size);
+LPSTR lstrcatn(LPSTR dest, LPCSTR src, int size);
+
+// Formats %[-][#][0][width][.precision] with c d i u x X s, and l before d i u x X.
+// Arguments as the program passes them: c d i u x X take an int and use its low 16 bits
+// (the program's int was 16 bits wide); l-forms take a 32-bit DWORD or LONG (int-sized
+// here, so a C++ `long` must be cast to LONG first); s takes a char pointer (NULL prints
+// "(null)"). Output stops at 1024 bytes with the terminator, as in Windows. The result is
+// the number of characters stored, without the terminator.
 int wsprintf(LPSTR dest, LPCSTR format, ...);
 int wvsprintf(LPSTR dest, LPCSTR format, va_list args);
+// As wsprintf, but never writes more than `size` bytes (terminator included) at dest.
+int wsprintfn(LPSTR dest, int size, LPCSTR format, ...);
+int wvsprintfn(LPSTR dest, int size, LPCSTR format, va_list args);
+
+// Code page 437 to Windows-1252 and back; characters without an equal take the closest
+// one. The source and destination may be the same buffer.
 BOOL OemToAnsi(LPCSTR oem, LPSTR ansi);
+BOOL AnsiToOem(LPCSTR ansi, LPSTR oem);

@@ -23,6 +23,8 @@ using WPARAM = std::uint16_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
+// A DWORD argument that carried a far pointer in Win16 (WinHelp's data): wide enough here.
+using DWORD_PTR = std::uintptr_t;
 using ATOM = WORD;
 using HFILE = std::int16_t;
 

@@ -154,10 +154,6 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 void GetCursorPos(POINT* point);
 
-// --- procedure instances -------------------------------------------------------------
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
-void FreeProcInstance(FARPROC proc);
-
 // --- resources -----------------------------------------------------------------------
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
@@ -210,7 +206,7 @@ constexpr UINT HELP_INDEX = 0x0003;
 constexpr UINT HELP_HELPONHELP = 0x0004;
 constexpr UINT HELP_KEY = 0x0101;
 
-BOOL WinHelp(HWND hwnd, LPCSTR help_file, UINT command, DWORD data);
+BOOL WinHelp(HWND hwnd, LPCSTR help_file, UINT command, DWORD_PTR data);
 
 // --- desktop -------------------------------------------------------------------------
 constexpr UINT SPI_SETDESKWALLPAPER = 20;

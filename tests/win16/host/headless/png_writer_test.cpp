@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host/headless/png_writer.h"
+
+namespace win16::headless {
+namespace {
+
+// Reads an 8-bit RGB PNG back with libpng's simplified reader.
+gdi::RgbImage read_png(const std::filesystem::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    gdi::RgbImage result;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return result;
+    }
+    image.format = PNG_FORMAT_RGB;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    result.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) {
+        result = {};
+    }
+    return result;
+}
+
+struct PngFixture : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("vmr_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(PngFixture, PixelsComeBackAsWritten) {
+    gdi::RgbImage image;
+    image.width = 3;
+    image.height = 2;
+    image.rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 128, 128, 128, 255, 255, 255};
+    std::string error;
+    ASSERT_TRUE(write_png(dir / "shot.png", image, &error)) << error;
+    const gdi::RgbImage back = read_png(dir / "shot.png");
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgb, image.rgb);
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.tmp"));
+}
+
+TEST_F(PngFixture, FailuresSayWhyAndLeaveNothingBehind) {
+    gdi::RgbImage image;
+    image.width = 1;
+    image.height = 1;
+    image.rgb = {9, 9, 9};
+    std::string error;
+    EXPECT_FALSE(write_png(dir / "missing" / "shot.png", image, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+
+    image.rgb.pop_back();  // one byte short of a pixel
+    error.clear();
+    EXPECT_FALSE(write_png(dir / "short.png", image, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+}  // namespace
+}  // namespace win16::headless

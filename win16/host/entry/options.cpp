@@ -1,0 +1,158 @@
+#include "host/entry/options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+namespace win16::entry {
+
+namespace {
+
+// A whole decimal number in [min, max], nothing before or after it.
+std::optional<std::uint64_t> parse_number(std::string_view text, std::uint64_t min, std::uint64_t max) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value < min || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<display::Mode> parse_display(std::string_view text) {
+    const auto first = text.find('x');
+    const auto second = first == std::string_view::npos ? first : text.find('x', first + 1);
+    if (second == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Big enough for any screen, small enough that a surface's size stays in an int.
+    constexpr std::uint64_t kMaxSide = 16384;
+    const auto width = parse_number(text.substr(0, first), 1, kMaxSide);
+    const auto height = parse_number(text.substr(first + 1, second - first - 1), 1, kMaxSide);
+    const auto bits = parse_number(text.substr(second + 1), 1, 32);
+    if (!width || !height || !bits) {
+        return std::nullopt;
+    }
+    display::Mode mode;
+    mode.width = static_cast<int>(*width);
+    mode.height = static_cast<int>(*height);
+    switch (*bits) {
+        case 4: mode.depth = display::Depth::Colors16; break;
+        case 8: mode.depth = display::Depth::Colors256; break;
+        case 24: mode.depth = display::Depth::TrueColor; break;
+        default: return std::nullopt;
+    }
+    return mode;
+}
+
+// Applies one "--name=value" option; returns an error message, empty when it was fine.
+std::string apply_option(std::string_view name, std::optional<std::string_view> value, Options& options) {
+    auto needs_value = [&]() -> std::string {
+        return "option --" + std::string(name) + " needs a value (--" + std::string(name) + "=...)";
+    };
+    if (name == "help") {
+        if (value) {
+            return "option --help takes no value";
+        }
+        options.help = true;
+        return {};
+    }
+    if (!value || value->empty()) {
+        if (name == "host" || name == "display" || name == "windows-dir" || name == "program-dir" ||
+            name == "session" || name == "tick" || name == "script" || name == "clock") {
+            return needs_value();
+        }
+        return "unknown option --" + std::string(name);
+    }
+    const std::string_view v = *value;
+    if (name == "host") {
+        if (v == "headless") {
+            options.host = HostKind::Headless;
+        } else if (v == "sdl") {
+            options.host = HostKind::Sdl;
+        } else {
+            return "--host must be headless or sdl, not '" + std::string(v) + "'";
+        }
+    } else if (name == "display") {
+        const auto mode = parse_display(v);
+        if (!mode) {
+            return "--display must be WIDTHxHEIGHTxBITS with BITS 4, 8 or 24 (e.g. 640x480x4), not '" +
+                   std::string(v) + "'";
+        }
+        options.display = *mode;
+    } else if (name == "windows-dir") {
+        options.windows_dir = std::filesystem::path(v);
+    } else if (name == "program-dir") {
+        options.program_dir = std::filesystem::path(v);
+    } else if (name == "session") {
+        options.session = std::string(v);
+    } else if (name == "tick") {
+        const auto tick = parse_number(v, 0, 0xFFFFFFFFu);
+        if (!tick) {
+            return "--tick must be a whole number from 0 to 4294967295, not '" + std::string(v) + "'";
+        }
+        options.start_tick = static_cast<DWORD>(*tick);
+    } else if (name == "script") {
+        options.script = std::filesystem::path(v);
+    } else if (name == "clock") {
+        if (v == "virtual") {
+            options.clock = ClockMode::Virtual;
+        } else if (v == "real") {
+            options.clock = ClockMode::Real;
+        } else {
+            return "--clock must be virtual or real, not '" + std::string(v) + "'";
+        }
+    } else {
+        return "unknown option --" + std::string(name);
+    }
+    return {};
+}
+
+}  // namespace
+
+OptionsResult parse_options(const std::vector<std::string>& arguments) {
+    Options options;
+    std::size_t i = 0;
+    for (; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--") {
+            ++i;
+            break;
+        }
+        if (!argument.starts_with("--")) {
+            break;
+        }
+        const std::string_view body = argument.substr(2);
+        const auto equals = body.find('=');
+        const std::string_view name = body.substr(0, equals);
+        std::optional<std::string_view> value;
+        if (equals != std::string_view::npos) {
+            value = body.substr(equals + 1);
+        }
+        if (std::string error = apply_option(name, value, options); !error.empty()) {
+            return {std::nullopt, error};
+        }
+    }
+    for (std::size_t first = i; i < arguments.size(); ++i) {
+        if (i > first) {
+            options.command_line += ' ';
+        }
+        options.command_line += arguments[i];
+    }
+    return {options, {}};
+}
+
+std::string usage(const std::string& program_name) {
+    return "usage: " + program_name +
+           " [host options] [--] [program arguments]\n"
+           "  --host=headless|sdl      where the windows appear (default headless)\n"
+           "  --display=WxHxB          screen size and bits per pixel 4, 8 or 24 (default 1024x768x24)\n"
+           "  --windows-dir=DIR        the directory seen as C:\\WINDOWS\n"
+           "  --program-dir=DIR        the directory seen as C:\\VMR (default: the executable's)\n"
+           "  --session=NAME           programs of one session see each other's windows\n"
+           "  --tick=N                 where the headless clock starts (default 65536)\n"
+           "  --clock=virtual|real     the headless host's clock (default virtual)\n"
+           "  --script=FILE            the session script the headless host plays\n";
+}
+
+}  // namespace win16::entry

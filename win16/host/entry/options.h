@@ -1,0 +1,41 @@
+// The host options that lead the command line, before the program's own arguments.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win16/display.h"
+#include "win16/types.h"
+
+namespace win16::entry {
+
+enum class HostKind { Headless, Sdl };
+enum class ClockMode { Virtual, Real };
+
+struct Options {
+    HostKind host = HostKind::Headless;
+    display::Mode display;
+    std::optional<std::filesystem::path> windows_dir;
+    std::optional<std::filesystem::path> program_dir;
+    std::string session;
+    DWORD start_tick = 65536;
+    ClockMode clock = ClockMode::Virtual;
+    std::optional<std::filesystem::path> script;
+    bool help = false;
+    std::string command_line;  // what WinMain receives
+};
+
+struct OptionsResult {
+    std::optional<Options> options;  // set when the command line was understood
+    std::string error;               // otherwise, what was wrong with it
+};
+
+// Leading arguments that start with "--" are host options ("--" alone ends them); the rest,
+// joined by single spaces, is the program's command line.
+[[nodiscard]] OptionsResult parse_options(const std::vector<std::string>& arguments);
+
+std::string usage(const std::string& program_name);
+
+}  // namespace win16::entry
