@@ -1,4 +1,6 @@
 // The mouse cursor (shape, show count, position) and mouse capture.
+#include <iterator>
+
 #include "user/cursor_shapes.h"
 #include "user/session.h"
 #include "user/window_manager.h"

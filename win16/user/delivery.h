@@ -8,10 +8,10 @@
 namespace win16::user {
 
 // Calls the window's procedure (telling the observer first). 0 for a window that is gone.
-LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool posted);
+LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool posted = false);
 
 // Queues routed input for the window; false when the input queue is full.
-bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BYTE character = 0);
 // Drops queued and posted messages of a window that is being destroyed.
 void forget_messages(HWND hwnd);
 

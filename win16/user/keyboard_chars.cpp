@@ -35,11 +35,15 @@ BYTE layout_character(WORD vk, KeyModifiers m) {
 
 }  // namespace
 
-void remember_key_character(WORD vk, char ch, KeyModifiers modifiers) {
-    if (vk > 0xFF) return;
+BYTE key_character(WORD vk, char ch, KeyModifiers modifiers) {
     BYTE c = ch != 0 ? static_cast<BYTE>(ch) : layout_character(vk, modifiers);
     // 0xFF marks "no character" apart from "never pressed".
-    session().chars_for_keys[vk] = c != 0 ? c : 0xFF;
+    return c != 0 ? c : 0xFF;
+}
+
+void remember_key_character(WORD vk, BYTE character) {
+    if (vk > 0xFF) return;
+    session().chars_for_keys[vk] = character;
 }
 
 BYTE character_for_key(WPARAM vk) {

@@ -10,8 +10,11 @@ struct KeyModifiers {
     bool control = false;
 };
 
-// Remembers the character the host reported for a key press (0: work it out from the key).
-void remember_key_character(WORD vk, char ch, KeyModifiers modifiers);
+// What a key press types: the character the host reported, else the layout's; 0xFF for
+// nothing. It travels with the queued WM_KEYDOWN.
+BYTE key_character(WORD vk, char ch, KeyModifiers modifiers);
+// The key message was taken from the queue: TranslateMessage will make this character.
+void remember_key_character(WORD vk, BYTE character);
 // The character TranslateMessage makes for a key, 0 for none.
 BYTE character_for_key(WPARAM vk);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/delivery.h"
+#include "user/keyboard_chars.h"
 #include "user/session.h"
 #include "win16/host.h"
 #include "win16/kernel.h"
@@ -38,6 +39,7 @@ bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT fir
                            [&](const QueuedMessage& q) { return matches(q.msg, filter, first, last); });
     if (it == queue.end()) return false;
     *out = it->msg;
+    if (it->character != 0) remember_key_character(it->msg.wParam, it->character);
     if (remove) queue.erase(it);
     return true;
 }
@@ -76,10 +78,10 @@ bool in_range(UINT message, UINT first, UINT last) {
 
 DWORD now() { return GetTickCount(); }
 
-bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BYTE character) {
     Session& s = session();
     if (s.input.size() >= kInputLimit) return false;
-    s.input.push_back(QueuedMessage{make_msg(hwnd, message, wParam, lParam)});
+    s.input.push_back(QueuedMessage{make_msg(hwnd, message, wParam, lParam), character});
     return true;
 }
 

@@ -13,6 +13,7 @@ namespace win16::user {
 
 struct QueuedMessage {
     MSG msg{};
+    BYTE character = 0;  // a key press: what it types (see keyboard_chars.h)
 };
 
 struct Timer {
@@ -61,6 +62,8 @@ struct Session {
     int next_default_position = 0;  // cascade slot of the next CW_USEDEFAULT window
     std::function<void(const inspect::Delivery&)> observer;
     int modal_depth = 0;
+    int beeps = 0;
+    bool alt_alone = false;  // Alt went down and no other key since: its release opens the menu
 };
 
 Session& session();

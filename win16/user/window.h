@@ -35,6 +35,7 @@ struct WindowClass {
 struct UpdateArea {
     bool pending = false;
     bool erase = false;
+    bool frame = false;  // a child's frame waits to be drawn at its next BeginPaint
     RECT rect{0, 0, 0, 0};
 };
 
