@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win16/module.h"
 #include "win16/types.h"
@@ -47,18 +48,42 @@ const Mounts& mounts();
 // Host path of a DOS path, resolving each component without regard to case; nullopt when
 // the path lies outside the mounts or a component is not visible.
 std::optional<std::filesystem::path> resolve_dos_path(const std::string& dos_path);
+// The current drive and directory, "C:\VMR" after set_mounts ("C:\" at the root); relative
+// DOS paths resolve against it. Setting it fails for a directory that does not exist.
+bool set_current_dos_dir(const std::string& dos_dir);
+std::string current_dos_dir();
+
+// One line of a DOS directory listing, as DlgDirList puts it in a list box: "NAME.EXT"
+// for a file, "[NAME]" for a directory ("[..]" for the parent), "[-C-]" for the drive.
+enum class DosEntryKind { file, read_only_file, directory, drive };
+struct DosDirEntry {
+    std::string text;
+    DosEntryKind kind;
+};
+struct DosDirListing {
+    std::string directory;     // the listed directory with its trailing backslash: "C:\VMR\"
+    std::string file_pattern;  // the name part of the pattern, upper case: "*.IMJ"
+    std::vector<DosDirEntry> entries;  // files by name, then directories by name, then drives
+};
+// Lists what matches a pattern ("C:\VMR\*.IMJ", "*.*", or a directory alone) for a
+// DDL_* file type; nullopt when the pattern's directory does not exist.
+std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, UINT ddl_type);
 
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();
 std::size_t live_proc_instances();
 
 // --- modules -------------------------------------------------------------------------
-// A module registered in process stands in for the shared object of that name.
+// A module registered in process stands in for the shared object of that name. The table
+// must outlive its use: unregistering stops later loads, while a module already loaded from
+// it stays until its last FreeLibrary (or unload_program).
 void register_module(const ModuleExportTable* table);
 void unregister_module(const char* module_name);
 // Registers the program's module and binds its imports. On failure returns false and
 // fills `error` with a message naming the missing module or entry.
 bool load_program(const ProgramImage& image, HINSTANCE* instance, std::string* error);
+// Releases the program's module and the libraries it imports from (after WinMain returns).
+void unload_program();
 const ProgramImage* program_image();
 
 // --- tasks ---------------------------------------------------------------------------
