@@ -20,7 +20,9 @@ LRESULT erase_background(Window& w, HDC dc) {
     HBRUSH brush = w.window_class ? w.window_class->background : HBRUSH{};
     if (!brush || !dc) return 0;
     RECT r{0, 0, static_cast<std::int16_t>(width(w.client)), static_cast<std::int16_t>(height(w.client))};
-    if (brush.value <= kColorBrushLimit) {
+    BYTE probe[32];
+    bool gdi_brush = GetObject(brush, sizeof probe, probe) != 0;
+    if (!gdi_brush && brush.value <= kColorBrushLimit) {
         HBRUSH made = CreateSolidBrush(GetSysColor(brush.value - 1));
         FillRect(dc, &r, made);
         DeleteObject(made);
