@@ -24,7 +24,7 @@ TEST(Bitmaps, MonochromeBitsAreWordAlignedRows) {
     EXPECT_EQ(info.bmHeight, 2);
     EXPECT_EQ(info.bmWidthBytes, 2);
     EXPECT_EQ(info.bmBitsPixel, 1);
-    EXPECT_EQ(info.bmBits, 0u);
+    EXPECT_EQ(DWORD{info.bmBits}, 0u);  // a copy: the field is packed
     HDC dc = CreateCompatibleDC(HDC());
     HGDIOBJ old = SelectObject(dc, bitmap);
     const COLORREF w = RGB(255, 255, 255);
@@ -91,7 +91,7 @@ TEST(Bitmaps, TrueColourBitsAndPenAndBrushDescriptions) {
     LOGPEN logpen{};
     EXPECT_EQ(GetObject(pen, sizeof logpen, &logpen), 10);
     EXPECT_EQ(logpen.lopnWidth.x, 3);
-    EXPECT_EQ(logpen.lopnColor, RGB(1, 2, 3));
+    EXPECT_EQ(COLORREF{logpen.lopnColor}, RGB(1, 2, 3));
     LOGBRUSH logbrush{};
     EXPECT_EQ(GetObject(GetStockObject(NULL_BRUSH), sizeof logbrush, &logbrush), 8);
     EXPECT_EQ(logbrush.lbStyle, BS_NULL);
