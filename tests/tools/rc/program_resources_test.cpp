@@ -11,8 +11,7 @@
 
 #include "win16/display.h"
 #include "win16/resources.h"
-
-extern const ResourceTable vmr_resource_table;
+#include "resource_table.h"
 
 namespace {
 
