@@ -1,5 +1,6 @@
 // GetProfileInt, GetProfileString and WriteProfileString on WIN.INI in C:\WINDOWS\.
 // Every call reads the file afresh, so that another program's writes are seen at once.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
