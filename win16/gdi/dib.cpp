@@ -63,8 +63,9 @@ HBITMAP create_dib_bitmap_bounded(HDC dc_handle, const void* header, std::size_t
         if (!bits || layout.stride * static_cast<std::size_t>(layout.height) > bits_bytes) return HBITMAP();
     }
 
-    const HBITMAP bitmap = make_bitmap(shape->width, shape->height, format);
-    if (!bitmap || !(init & CBM_INIT)) return bitmap;
+    const bool init_bits = (init & CBM_INIT) != 0;
+    const HBITMAP bitmap = make_bitmap(shape->width, shape->height, format, init_bits ? Fill::Uninitialized : Fill::Black);
+    if (!bitmap || !init_bits) return bitmap;
 
     const Palette* palette = dc ? &selected_palette(*dc) : nullptr;
     ColorMatcher matcher(format, palette);
