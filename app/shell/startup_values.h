@@ -1,0 +1,4 @@
+// The values the main window computes once, when it is created, before the settings are read.
+#pragma once
+
+void read_startup_values();

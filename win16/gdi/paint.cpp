@@ -1,0 +1,62 @@
+#include "gdi/paint.h"
+
+#include "gdi/color.h"
+#include "gdi/objects.h"
+#include "gdi/raster_ops.h"
+
+namespace win16::gdi {
+
+IRect canvas_rect(const Canvas& canvas, const IRect& device) {
+    const IRect moved{device.left + canvas.dx, device.top + canvas.dy, device.right + canvas.dx,
+                      device.bottom + canvas.dy};
+    return intersect(moved, canvas.clip);
+}
+
+void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
+    const IRect r = canvas_rect(canvas, device);
+    if (r.empty()) return;
+    PixelBuffer& pixels = *canvas.pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+        if (pixels.format == PixelFormat::Xrgb32) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels.row(y));
+            std::fill(row + r.left, row + r.right, value);
+        } else {
+            std::uint8_t* row = pixels.row(y);
+            std::fill(row + r.left, row + r.right, static_cast<std::uint8_t>(value));
+        }
+    }
+}
+
+void pattern_op(Canvas& canvas, const IRect& device, std::uint32_t pattern, std::uint8_t rop3) {
+    PixelBuffer& pixels = *canvas.pixels;
+    const std::uint32_t mask = value_mask(pixels.format);
+    if (rop3 == rop3_of(PATCOPY)) return fill(canvas, device, pattern & mask);
+    const IRect r = canvas_rect(canvas, device);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            pixels.put(x, y, apply_rop3(rop3, pattern, 0, pixels.get(x, y)) & mask);
+        }
+    }
+}
+
+void plot(Canvas& canvas, int x, int y, std::uint32_t value) {
+    x += canvas.dx;
+    y += canvas.dy;
+    const IRect& c = canvas.clip;
+    if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return;
+    canvas.pixels->put(x, y, value);
+}
+
+Ink pen_ink(const Dc& dc, const Canvas& canvas) {
+    const Pen& pen = selected_pen(dc);
+    if (pen.style == PS_NULL) return Ink{};
+    return Ink{true, device_value(&dc, canvas.pixels->format, pen.color)};
+}
+
+Ink brush_ink(const Dc& dc, const Canvas& canvas) {
+    const Brush& brush = selected_brush(dc);
+    if (brush.hollow) return Ink{};
+    return Ink{true, device_value(&dc, canvas.pixels->format, brush.color)};
+}
+
+}  // namespace win16::gdi

@@ -1,0 +1,26 @@
+// Pixel-level painting on a canvas, in DC device coordinates, clipped.
+#pragma once
+
+#include <cstdint>
+
+#include "gdi/dc.h"
+
+namespace win16::gdi {
+
+// The canvas pixels a DC-device rectangle covers, clipped; empty when none.
+IRect canvas_rect(const Canvas& canvas, const IRect& device);
+
+void fill(Canvas& canvas, const IRect& device, std::uint32_t value);
+// Pattern and destination only (PatBlt, brushes).
+void pattern_op(Canvas& canvas, const IRect& device, std::uint32_t pattern, std::uint8_t rop3);
+void plot(Canvas& canvas, int x, int y, std::uint32_t value);
+
+// The pen's and the brush's values for the DC's target, or nothing for NULL ones.
+struct Ink {
+    bool visible = false;
+    std::uint32_t value = 0;
+};
+Ink pen_ink(const Dc& dc, const Canvas& canvas);
+Ink brush_ink(const Dc& dc, const Canvas& canvas);
+
+}  // namespace win16::gdi

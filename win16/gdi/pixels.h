@@ -1,0 +1,84 @@
+// A rectangle of pixels in one of the formats GDI keeps: monochrome, the display's index
+// bytes (16 or 256 colours) or XRGB32. Mono and index formats use one byte per pixel.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace win16::gdi {
+
+enum class PixelFormat { Mono, Index4, Index8, Xrgb32 };
+
+constexpr int bytes_per_pixel(PixelFormat format) { return format == PixelFormat::Xrgb32 ? 4 : 1; }
+
+// The bits a pixel value may use; raster operations are masked to them.
+constexpr std::uint32_t value_mask(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::Mono: return 0x01;
+        case PixelFormat::Index4: return 0x0F;
+        case PixelFormat::Index8: return 0xFF;
+        case PixelFormat::Xrgb32: return 0x00FFFFFF;
+    }
+    return 0;
+}
+
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::Mono;
+    std::vector<std::uint8_t> bytes;
+
+    PixelBuffer() = default;
+    PixelBuffer(int w, int h, PixelFormat f)
+        : width(w), height(h), format(f),
+          bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(bytes_per_pixel(f))) {}
+
+    int stride() const { return width * bytes_per_pixel(format); }
+    std::uint8_t* row(int y) { return bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride()); }
+    const std::uint8_t* row(int y) const {
+        return bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride());
+    }
+
+    std::uint32_t get(int x, int y) const {
+        if (format == PixelFormat::Xrgb32) {
+            std::uint32_t v;
+            std::memcpy(&v, row(y) + 4 * x, 4);
+            return v;
+        }
+        return row(y)[x];
+    }
+    void put(int x, int y, std::uint32_t v) {
+        if (format == PixelFormat::Xrgb32) {
+            std::memcpy(row(y) + 4 * x, &v, 4);
+        } else {
+            row(y)[x] = static_cast<std::uint8_t>(v);
+        }
+    }
+};
+
+// A half-open rectangle in full-width pixel coordinates (RECT is 16-bit and would overflow
+// once an origin is added).
+struct IRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+inline IRect intersect(const IRect& a, const IRect& b) {
+    IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+}  // namespace win16::gdi
