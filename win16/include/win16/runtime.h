@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win16/module.h"
 #include "win16/types.h"
@@ -47,6 +48,26 @@ const Mounts& mounts();
 // Host path of a DOS path, resolving each component without regard to case; nullopt when
 // the path lies outside the mounts or a component is not visible.
 std::optional<std::filesystem::path> resolve_dos_path(const std::string& dos_path);
+// The current drive and directory, "C:\VMR" after set_mounts ("C:\" at the root); relative
+// DOS paths resolve against it. Setting it fails for a directory that does not exist.
+bool set_current_dos_dir(const std::string& dos_dir);
+std::string current_dos_dir();
+
+// One line of a DOS directory listing, as DlgDirList puts it in a list box: "NAME.EXT"
+// for a file, "[NAME]" for a directory ("[..]" for the parent), "[-C-]" for the drive.
+enum class DosEntryKind { file, read_only_file, directory, drive };
+struct DosDirEntry {
+    std::string text;
+    DosEntryKind kind;
+};
+struct DosDirListing {
+    std::string directory;     // the listed directory with its trailing backslash: "C:\VMR\"
+    std::string file_pattern;  // the name part of the pattern, upper case: "*.IMJ"
+    std::vector<DosDirEntry> entries;  // files by name, then directories by name, then drives
+};
+// Lists what matches a pattern ("C:\VMR\*.IMJ", "*.*", or a directory alone) for a
+// DDL_* file type; nullopt when the pattern's directory does not exist.
+std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, UINT ddl_type);
 
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();

@@ -108,7 +108,9 @@ WIN16_GDI_HANDLE(HFONT);
 // In Win16 a module handle is accepted wherever an instance handle is.
 using HMODULE = HINSTANCE;
 
-using FARPROC = std::intptr_t (*)();
+// The generic procedure pointer. `void (*)()` is the one type any procedure may be cast to
+// and back without a compiler warning; callers cast to the real signature before calling.
+using FARPROC = void (*)();
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);

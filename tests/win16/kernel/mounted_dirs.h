@@ -1,0 +1,76 @@
+// A fixture with fresh program and Windows directories mounted as C:\VMR\ and
+// C:\WINDOWS\, removed again after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "kernel/profile_testing.h"
+#include "win16/runtime.h"
+
+class MountedDirs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "vmr-kfiles-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        root = templ;
+        // Readable by the unprivileged child processes some tests start.
+        std::filesystem::permissions(root, std::filesystem::perms(0755));
+        program = root / "program";
+        windows = root / "windows";
+        std::filesystem::create_directories(program);
+        std::filesystem::create_directories(windows);
+        win16::set_mounts({program, windows});
+        win16::kernel::testing::fail_profile_writes(0, win16::kernel::testing::ProfileWriteStep::write);
+    }
+
+    void TearDown() override {
+        win16::kernel::testing::fail_profile_writes(0, win16::kernel::testing::ProfileWriteStep::write);
+        win16::set_mounts({});
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, error);
+        }
+        std::filesystem::remove_all(root, error);
+    }
+
+    static void write_file(const std::filesystem::path& path, const std::string& content) {
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+    }
+
+    static std::string read_file(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path win_ini() const { return windows / "WIN.INI"; }
+
+    // Runs `body` in a child process without root's right to ignore file permissions
+    // (as user nobody when the tests run as root); returns its exit code.
+    static int run_unprivileged(const std::function<int()>& body) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+            ::_exit(body());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path program;
+    std::filesystem::path windows;
+};

@@ -1,0 +1,137 @@
+// Directory listings for DlgDirList: the files, directories and drive of one DOS directory.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "kernel/dos_names.h"
+#include "kernel/dos_paths.h"
+#include "win16/runtime.h"
+#include "win16/user.h"
+
+namespace fs = std::filesystem;
+
+namespace win16 {
+namespace {
+
+struct Found {
+    std::string dos_name;
+    std::string host_name;
+    DosEntryKind kind;
+};
+
+struct Target {
+    kernel::DosPath directory;
+    std::string file_pattern;
+};
+
+// A pattern that names a directory lists all of it; otherwise its last component is the
+// file pattern and the rest the directory ("*.IMJ" alone lists the current directory).
+std::optional<Target> split_pattern(std::string pattern) {
+    std::replace(pattern.begin(), pattern.end(), '/', '\\');
+    if (pattern.empty()) pattern = "*.*";
+    if (!kernel::has_wildcards(pattern)) {
+        if (std::optional<kernel::DosPath> dir = kernel::parse_dos_path(pattern)) {
+            if (dir->is_root()) return Target{*dir, "*.*"};
+            std::optional<fs::path> host = kernel::host_path_of(*dir);
+            if (host && kernel::is_host_directory(*host)) return Target{*dir, "*.*"};
+        }
+    }
+    const std::size_t cut = pattern.find_last_of("\\:");
+    const std::string dir_text = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
+    std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+    if (file_pattern.empty()) file_pattern = "*.*";
+    std::optional<kernel::DosPath> dir = kernel::parse_dos_path(dir_text);
+    if (!dir) return std::nullopt;
+    return Target{*dir, kernel::dos_upper(file_pattern)};
+}
+
+std::optional<DosEntryKind> kind_of_host_entry(const fs::path& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    if (S_ISDIR(info.st_mode)) return DosEntryKind::directory;
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    const bool writable_by_someone = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return writable_by_someone ? DosEntryKind::file : DosEntryKind::read_only_file;
+}
+
+// Every visible entry of a host directory, one per DOS name (the first host name in byte
+// order wins, as in path lookups), sorted by DOS name.
+std::vector<Found> scan_host_directory(const fs::path& directory) {
+    std::vector<Found> found;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string host_name = it->path().filename().string();
+        std::optional<std::string> dos_name = kernel::dos_name_of_host(host_name);
+        if (!dos_name) continue;
+        if (std::optional<DosEntryKind> kind = kind_of_host_entry(it->path())) {
+            found.push_back({std::move(*dos_name), host_name, *kind});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host_name < b.host_name;
+    });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Found& a, const Found& b) { return a.dos_name == b.dos_name; }),
+                found.end());
+    return found;
+}
+
+std::vector<Found> scan_root() {
+    std::vector<Found> found;
+    for (const char* top : {"VMR", "WINDOWS"}) {
+        if (kernel::mount_of(top)) found.push_back({top, top, DosEntryKind::directory});
+    }
+    return found;
+}
+
+// Which entries a DDL_* type takes. Without DDL_EXCLUSIVE, writable files always come;
+// read-only files only with DDL_READONLY. No host file carries the hidden, system or
+// archive attribute, so those bits add nothing.
+bool wanted(DosEntryKind kind, UINT ddl_type) {
+    const bool exclusive = (ddl_type & DDL_EXCLUSIVE) != 0;
+    switch (kind) {
+        case DosEntryKind::file: return !exclusive;
+        case DosEntryKind::read_only_file: return (ddl_type & DDL_READONLY) != 0;
+        case DosEntryKind::directory: return (ddl_type & DDL_DIRECTORY) != 0;
+        case DosEntryKind::drive: return (ddl_type & DDL_DRIVES) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, UINT ddl_type) {
+    const std::optional<Target> target = split_pattern(dos_pattern);
+    if (!target) return std::nullopt;
+
+    std::vector<Found> found;
+    if (target->directory.is_root()) {
+        found = scan_root();
+    } else {
+        std::optional<fs::path> host = kernel::host_path_of(target->directory);
+        if (!host || !kernel::is_host_directory(*host)) return std::nullopt;
+        found = scan_host_directory(*host);
+    }
+
+    DosDirListing listing{target->directory.directory_text(), target->file_pattern, {}};
+    std::vector<DosDirEntry> directories;
+    if (!target->directory.is_root() && wanted(DosEntryKind::directory, ddl_type)) {
+        directories.push_back({"[..]", DosEntryKind::directory});
+    }
+    for (const Found& entry : found) {
+        if (!wanted(entry.kind, ddl_type)) continue;
+        if (entry.kind == DosEntryKind::directory) {
+            // Subdirectories are listed whatever the file pattern, so that a list can
+            // always be walked into them (a choice; the pattern filters files only).
+            directories.push_back({"[" + entry.dos_name + "]", entry.kind});
+        } else if (kernel::dos_wildcard_match(target->file_pattern, entry.dos_name)) {
+            listing.entries.push_back({entry.dos_name, entry.kind});
+        }
+    }
+    listing.entries.insert(listing.entries.end(), directories.begin(), directories.end());
+    if (wanted(DosEntryKind::drive, ddl_type)) listing.entries.push_back({"[-C-]", DosEntryKind::drive});
+    return listing;
+}
+
+}  // namespace win16

@@ -1,0 +1,29 @@
+// WIN.INI on the host: where it lies, reading it, and replacing it whole and atomically
+// under a lock shared with every other process that writes it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win16::kernel {
+
+enum class ProfileRead { ok, missing, failed };
+
+// The host file behind C:\WINDOWS\WIN.INI (found without regard to case; "WIN.INI" when
+// there is none yet), or nullopt when no Windows directory is mounted.
+std::optional<std::filesystem::path> profile_host_path();
+
+// Reads the whole file. `missing` leaves `text` empty; `failed` (unreadable, a directory)
+// too, but tells a writer not to replace what it could not read.
+ProfileRead read_profile_file(const std::filesystem::path& path, std::string& text);
+
+// Under an exclusive lock on a lock file beside WIN.INI: reads the file, lets `edit` turn
+// its text into the new text (nullopt: nothing to change), and replaces the file through
+// a temporary file that is flushed and renamed over it. False when any step fails; the
+// old file is then left as it was.
+bool update_profile_file(const std::function<std::optional<std::string>(std::string_view)>& edit);
+
+}  // namespace win16::kernel
