@@ -3,6 +3,7 @@
 #include "gdi/dc.h"
 #include "gdi/driver.h"
 #include "gdi/objects.h"
+#include "gdi/palette.h"
 #include "gdi/surface.h"
 
 namespace win16::display {
@@ -17,6 +18,7 @@ void configure(const Mode& requested) {
     if (current_mode.height < 1) current_mode.height = 1;
     gdi::driver::reset();
     gdi::reset_desktop_surface();
+    gdi::forget_foreground_palette();
 }
 
 const Mode& mode() { return current_mode; }

@@ -32,6 +32,7 @@ SystemPalette system = [] {
     return p;
 }();
 const SystemPalette kInitialSystem = system;
+bool standard_requested = false;
 
 }  // namespace
 
@@ -67,6 +68,8 @@ std::uint8_t nearest_vga(Rgb c) {
     return static_cast<std::uint8_t>(best);
 }
 
+bool& standard_colors_requested() { return standard_requested; }
+
 SystemPalette& system_palette() { return system; }
 
 bool is_static_index(int index) { return index < 10 || index >= kSystemPaletteSize - 10; }
@@ -92,6 +95,7 @@ void release_free_entries() {
 
 void reset() {
     vga_table = kStandardVga;
+    standard_requested = false;
     system = kInitialSystem;
 }
 

@@ -48,6 +48,8 @@ Rgb index_color(std::uint32_t index);
 const std::array<Rgb, kVgaColors>& standard_vga_colors();
 std::array<Rgb, kVgaColors>& vga_color_table();
 std::uint8_t nearest_vga(Rgb c);
+// SETCOLORTABLE's 0xFFFE has asked for the standard colours back.
+bool& standard_colors_requested();
 
 // --- 256 colours ---
 struct SystemPalette {

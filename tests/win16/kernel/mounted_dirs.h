@@ -60,11 +60,17 @@ protected:
     // Runs `body` in a child process without root's right to ignore file permissions
     // (as user nobody when the tests run as root); returns its exit code.
     static int run_unprivileged(const std::function<int()>& body) {
+        return run_in_child([&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 100;
+            return body();
+        });
+    }
+
+    // Runs `body` in a child process (for limits that must not reach the test runner);
+    // returns its exit code.
+    static int run_in_child(const std::function<int()>& body) {
         const pid_t child = ::fork();
-        if (child == 0) {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
-            ::_exit(body());
-        }
+        if (child == 0) ::_exit(body());
         int status = 0;
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 200;

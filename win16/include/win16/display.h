@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "win16/types.h"
+
 namespace win16::display {
 
 enum class Depth { Colors16 = 4, Colors256 = 8, TrueColor = 24 };
@@ -31,5 +33,20 @@ struct ObjectCounts {
 };
 // Live objects the program made; stock objects are not counted.
 ObjectCounts live_objects();
+
+// CreateDIBitmap with the readable size of each of its three areas: a header, colour table
+// or bits that do not fit are refused (0) and never read past. CreateDIBitmap itself finds
+// these sizes from the global blocks that hold its pointers.
+HBITMAP create_dib_bitmap_bounded(HDC dc, const void* header, std::size_t header_bytes, DWORD init,
+                                  const void* bits, std::size_t bits_bytes, const void* info,
+                                  std::size_t info_bytes, UINT usage);
+
+// The system font's metrics: the dialog base units are its average width and its height.
+struct FontMetrics {
+    int average_width = 8;
+    int height = 16;
+    int ascent = 13;
+};
+FontMetrics system_font_metrics();
 
 }  // namespace win16::gdi

@@ -31,6 +31,10 @@ HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);
 
 // --- modules and tasks ---------------------------------------------------------------
+// LoadLibrary fails with a value below HINSTANCE_ERROR (2: no such file, 11: not a valid
+// module), never with 0, so its result is tested as `if (module < HINSTANCE_ERROR)`.
+constexpr HINSTANCE HINSTANCE_ERROR{WORD{32}};
+constexpr bool operator<(HINSTANCE a, HINSTANCE b) { return a.value < b.value; }
 HINSTANCE LoadLibrary(LPCSTR module_name);
 void FreeLibrary(HINSTANCE module);
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name_or_ordinal);
@@ -65,6 +69,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT mode);
 UINT _lwrite(HFILE file, const void* data, UINT count);
 UINT _lread(HFILE file, void* data, UINT count);
 HFILE _lclose(HFILE file);
+// origin 0: from the start, 1: from the current position, 2: from the end.
+LONG _llseek(HFILE file, LONG offset, int origin);
 
 // --- strings and character sets ------------------------------------------------------
 // A null pointer is refused (NULL, nothing written) rather than followed; lstrlen(NULL) is 0.

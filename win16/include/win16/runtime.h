@@ -80,6 +80,8 @@ void unregister_module(const char* module_name);
 // Registers the program's module and binds its imports. On failure returns false and
 // fills `error` with a message naming the missing module or entry.
 bool load_program(const ProgramImage& image, HINSTANCE* instance, std::string* error);
+// Releases the program's module and the libraries it imports from (after WinMain returns).
+void unload_program();
 const ProgramImage* program_image();
 
 // --- tasks ---------------------------------------------------------------------------

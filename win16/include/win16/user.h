@@ -76,6 +76,19 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 void GetCursorPos(POINT* point);
 
 // --- resources -----------------------------------------------------------------------
+// Menu item flags, as menu resources and the menu functions carry them.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_MENUBARBREAK = 0x0020;
+constexpr UINT MF_MENUBREAK = 0x0040;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_HELP = 0x4000;
+
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 BOOL DestroyMenu(HMENU menu);

@@ -1,0 +1,279 @@
+// The program's compiled resources against the layout its code relies on: every control of
+// the dialogs (id, class, style, rectangle, text, order), the menu, the icon and pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "win16/resources.h"
+
+extern const ResourceTable vmr_resource_table;
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+struct Row {
+    int id;
+    const char* class_name;
+    DWORD style;  // besides WS_CHILD | WS_VISIBLE
+    int x, y, cx, cy;
+    const char* text;
+};
+
+const DialogResource* dialog_named(const char* name) {
+    for (const DialogResource& d : vmr_resource_table.dialogs) {
+        if (d.name.text != nullptr && std::strcmp(d.name.text, name) == 0) return &d;
+    }
+    return nullptr;
+}
+
+void expect_controls(const DialogResource& dialog, const std::vector<Row>& rows) {
+    ASSERT_EQ(dialog.controls.size(), rows.size()) << dialog.name.text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DialogControlResource& c = dialog.controls[i];
+        const Row& r = rows[i];
+        SCOPED_TRACE(std::string(dialog.name.text) + " control #" + std::to_string(i + 1) + " \"" + r.text + "\"");
+        EXPECT_EQ(c.id, r.id);
+        EXPECT_STREQ(c.class_name, r.class_name);
+        EXPECT_EQ(c.style, kChild | r.style) << std::hex << c.style;
+        EXPECT_EQ(c.x, r.x);
+        EXPECT_EQ(c.y, r.y);
+        EXPECT_EQ(c.cx, r.cx);
+        EXPECT_EQ(c.cy, r.cy);
+        EXPECT_STREQ(c.text, r.text);
+    }
+}
+
+TEST(ProgramResources, SettingsDialog) {
+    const DialogResource* d = dialog_named("SETTINGS_BOX");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->style, WS_CHILD | WS_VISIBLE);
+    EXPECT_EQ(d->x, 4);
+    EXPECT_EQ(d->y, 4);
+    EXPECT_EQ(d->cx, 198);
+    EXPECT_EQ(d->cy, 162);
+    EXPECT_STREQ(d->caption, "");
+    EXPECT_EQ(d->font_name, nullptr);
+    EXPECT_EQ(d->class_name, nullptr);
+    EXPECT_EQ(d->menu_name, nullptr);
+    expect_controls(*d, {
+        {2014, "button", BS_GROUPBOX, 6, 6, 75, 39, "Option&s"},
+        {2016, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 18, 69, 12, "Autoload"},
+        {2002, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 30, 69, 12, "Screen Saver On"},
+        {2013, "button", BS_GROUPBOX | WS_GROUP, 6, 50, 71, 56, "&Display Options"},
+        {2003, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 62, 65, 12, "Cycle photos FX"},
+        {2004, "button", BS_AUTORADIOBUTTON, 10, 72, 65, 12, "Cycle photos"},
+        {2005, "button", BS_AUTORADIOBUTTON, 10, 82, 62, 12, "Select photos"},
+        {2018, "listbox", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
+        {-1, "button", BS_GROUPBOX, 6, 112, 60, 42, "&Color Options"},
+        {2020, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 9, 124, 51, 12, "Color"},
+        {2021, "button", BS_AUTORADIOBUTTON, 9, 136, 51, 12, "Grayscale"},
+        {2015, "button", BS_GROUPBOX, 71, 112, 120, 42, "&Timer Controls"},
+        {-1, "static", SS_RIGHT, 75, 124, 87, 9, "Blanker delay in minutes:"},
+        {-1, "static", SS_RIGHT, 75, 139, 87, 9, "Cycle delay in seconds:"},
+        {2008, "static", SS_LEFT | WS_BORDER, 165, 124, 15, 12, ""},
+        {2007, "static", SS_LEFT | WS_BORDER, 165, 139, 15, 12, ""},
+        {2010, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 124, 9, 12, ""},
+        {2009, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 139, 9, 12, ""},
+        {2017, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 9, 48, 15, "Blank Now"},
+        {2012, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 30, 48, 15, "&Password..."},
+        {2022, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 9, 48, 15, "&Wallpaper"},
+        {2011, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 30, 48, 15, "&Ok"},
+    });
+}
+
+TEST(ProgramResources, PasswordDialogs) {
+    const DialogResource* control = dialog_named("PASSWORD_CONTROL");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    EXPECT_STREQ(control->caption, "Password Control");
+    EXPECT_EQ(control->x, 42);
+    EXPECT_EQ(control->y, 50);
+    EXPECT_EQ(control->cx, 124);
+    EXPECT_EQ(control->cy, 73);
+    EXPECT_EQ(control->font_name, nullptr);
+    expect_controls(*control, {
+        {-1, "static", SS_LEFT | WS_GROUP, 4, 7, 36, 12, "Password:"},
+        {6002, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 7, 78, 12, ""},
+        {6001, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 22, 117, 12, "Protect return to Windows"},
+        {6000, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 35, 117, 12, "Protect program startup"},
+        {IDOK, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 54, 35, 14, "&Ok"},
+    });
+
+    const DialogResource* entry = dialog_named("PASSWORD_ENTRY");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SYSMODAL);
+    EXPECT_STREQ(entry->caption, "Password Entry");
+    EXPECT_EQ(entry->x, 49);
+    EXPECT_EQ(entry->y, 56);
+    EXPECT_EQ(entry->cx, 133);
+    EXPECT_EQ(entry->cy, 45);
+    expect_controls(*entry, {
+        {-1, "static", SS_LEFT | WS_GROUP, 3, 6, 36, 12, "Password:"},
+        {7000, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 6, 88, 12, ""},
+        {IDOK, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 26, 33, 14, "&Ok"},
+    });
+}
+
+TEST(ProgramResources, AboutBox) {
+    const DialogResource* d = dialog_named("ABOUTBOX");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+    EXPECT_STREQ(d->caption, "About");
+    EXPECT_EQ(d->x, 27);
+    EXPECT_EQ(d->y, 30);
+    EXPECT_EQ(d->cx, 166);
+    EXPECT_EQ(d->cy, 103);
+
+    int icons = 0, buttons = 0, centred = 0;
+    for (const DialogControlResource& c : d->controls) {
+        SCOPED_TRACE(c.text);
+        if (std::strcmp(c.class_name, "static") == 0 && (c.style & 0x0F) == SS_ICON) {
+            ++icons;
+            EXPECT_STREQ(c.text, "ico_quiln");
+            EXPECT_EQ(c.x, 15);
+            EXPECT_EQ(c.y, 5);
+        } else if (std::strcmp(c.class_name, "button") == 0) {
+            ++buttons;
+            EXPECT_EQ(c.id, IDOK);
+            EXPECT_EQ(c.style, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP);
+            EXPECT_STREQ(c.text, "&Ok");
+            EXPECT_EQ(c.x, 58);
+            EXPECT_EQ(c.y, 87);
+            EXPECT_EQ(c.cx, 50);
+            EXPECT_EQ(c.cy, 15);
+        } else if ((c.style & 0x0F) == SS_LEFT) {
+            EXPECT_STREQ(c.text, "Screen Saver");
+            EXPECT_EQ(c.x, 61);
+            EXPECT_EQ(c.y, 6);
+        } else {
+            ++centred;
+            EXPECT_EQ(c.style & 0x0F, SS_CENTER);
+            EXPECT_GE(c.y, 16);
+            EXPECT_LE(c.y, 77);
+            EXPECT_GT(std::strlen(c.text), 0u);
+        }
+    }
+    EXPECT_EQ(icons, 1);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(centred, 8);
+}
+
+TEST(ProgramResources, HelpMenu) {
+    ASSERT_EQ(vmr_resource_table.menus.size(), 1u);
+    const MenuResource& menu = vmr_resource_table.menus[0];
+    EXPECT_STREQ(menu.name.text, "menu");
+    ASSERT_EQ(menu.items.size(), 1u);
+    const MenuItemResource& help = menu.items[0];
+    EXPECT_STREQ(help.text, "&Help");
+    EXPECT_EQ(help.flags, MF_POPUP);
+
+    struct Item {
+        const char* text;
+        int id;
+        UINT flags;
+    };
+    const Item expected[] = {{"&Index", 300, 0},     {"&Controls", 301, 0},   {"&Procedures", 302, 0},
+                             {"&Using Help", 303, 0}, {nullptr, 0, MF_SEPARATOR}, {"&About...", 400, 0}};
+    ASSERT_EQ(help.popup.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        if (expected[i].text == nullptr) {
+            EXPECT_EQ(help.popup[i].text, nullptr);
+        } else {
+            EXPECT_STREQ(help.popup[i].text, expected[i].text);
+        }
+        EXPECT_EQ(help.popup[i].id, expected[i].id);
+        EXPECT_EQ(help.popup[i].flags, expected[i].flags);
+        EXPECT_TRUE(help.popup[i].popup.empty());
+    }
+}
+
+TEST(ProgramResources, IconIs32By32With16Colours) {
+    ASSERT_EQ(vmr_resource_table.icons.size(), 1u);
+    const IconResource& icon = vmr_resource_table.icons[0];
+    EXPECT_STREQ(icon.name.text, "ico_quiln");
+    EXPECT_EQ(icon.width, 32);
+    EXPECT_EQ(icon.height, 32);
+    EXPECT_EQ(icon.bits_per_pixel, 4);
+    EXPECT_EQ(icon.colors.size(), 16u);
+    EXPECT_EQ(icon.color_bits.size(), 32u * 16u);  // 32 rows of 32 half-bytes
+    EXPECT_EQ(icon.mask_bits.size(), 32u * 4u);    // 32 rows of 32 bits
+    // A picture, not an empty square: several colours are used and most pixels are opaque.
+    std::vector<bool> used(16, false);
+    for (BYTE b : icon.color_bits) {
+        used[b >> 4] = true;
+        used[b & 0x0F] = true;
+    }
+    EXPECT_GE(std::count(used.begin(), used.end(), true), 5);
+    int transparent = 0;
+    for (BYTE b : icon.mask_bits) transparent += __builtin_popcount(b);
+    EXPECT_LT(transparent, 32 * 32 / 4);
+}
+
+BITMAPINFOHEADER header_of(const BitmapResource& bitmap) {
+    BITMAPINFOHEADER header{};
+    if (bitmap.dib.size() >= sizeof header) std::memcpy(&header, bitmap.dib.data(), sizeof header);
+    return header;
+}
+
+TEST(ProgramResources, PicturesHaveTheirSizeAndDepth) {
+    struct Expected {
+        const char* name;
+        int width, height;
+    };
+    for (const Expected& e : {Expected{"bm_loading", 226, 154}, Expected{"bm_warn1", 327, 110}}) {
+        SCOPED_TRACE(e.name);
+        const BitmapResource* found = nullptr;
+        for (const BitmapResource& b : vmr_resource_table.bitmaps) {
+            if (std::strcmp(b.name.text, e.name) == 0) found = &b;
+        }
+        ASSERT_NE(found, nullptr);
+        const BITMAPINFOHEADER h = header_of(*found);
+        EXPECT_EQ(h.biSize, 40u);
+        EXPECT_EQ(h.biWidth, e.width);
+        EXPECT_EQ(h.biHeight, e.height);
+        EXPECT_EQ(h.biPlanes, 1);
+        EXPECT_EQ(h.biBitCount, 4);
+        EXPECT_EQ(h.biCompression, BI_RGB);
+        const std::size_t row = (static_cast<std::size_t>(e.width) * 4 + 31) / 32 * 4;
+        EXPECT_EQ(found->dib.size(), 40 + 16 * 4 + row * static_cast<std::size_t>(e.height));
+    }
+}
+
+// The warning is white on black: every pixel is black, white or a grey between them
+// (the grey only where letters are smoothed), and the frame line is white.
+TEST(ProgramResources, WarningIsWhiteOnBlackInAWhiteFrame) {
+    const BitmapResource* warn = nullptr;
+    for (const BitmapResource& b : vmr_resource_table.bitmaps) {
+        if (std::strcmp(b.name.text, "bm_warn1") == 0) warn = &b;
+    }
+    ASSERT_NE(warn, nullptr);
+    const RGBQUAD* colors = reinterpret_cast<const RGBQUAD*>(warn->dib.data() + 40);
+    const BYTE* bits = warn->dib.data() + 40 + 16 * 4;
+    const int row = (327 * 4 + 31) / 32 * 4;
+    auto pixel = [&](int x, int y) {  // y from the top
+        const BYTE b = bits[(109 - y) * row + x / 2];
+        return colors[x % 2 == 0 ? b >> 4 : b & 0x0F];
+    };
+    int white = 0;
+    for (int y = 0; y < 110; ++y) {
+        for (int x = 0; x < 327; ++x) {
+            const RGBQUAD c = pixel(x, y);
+            ASSERT_TRUE(c.rgbRed == c.rgbGreen && c.rgbGreen == c.rgbBlue) << x << "," << y;
+            white += c.rgbRed == 255;
+        }
+    }
+    EXPECT_EQ(pixel(0, 0).rgbRed, 0);
+    EXPECT_EQ(pixel(163, 3).rgbRed, 255);    // top of the frame
+    EXPECT_EQ(pixel(3, 55).rgbRed, 255);     // its left side
+    EXPECT_EQ(pixel(323, 106).rgbRed, 255);  // its bottom right corner
+    EXPECT_GT(white, 2 * (327 + 110));       // text as well as the frame
+}
+
+}  // namespace
