@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     command_line.push_back('\0');
     const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(), SW_SHOWNORMAL);
     std::fflush(stdout);
+    unload_program();
     host::install(nullptr);
     return result;
 }

@@ -1,5 +1,8 @@
 #include "host/headless/state_report.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "host/headless/json_writer.h"
 #include "win16/display.h"
 #include "win16/gdi.h"
@@ -67,19 +70,30 @@ void write_objects(JsonWriter& json) {
         .end_object();
 }
 
-// Read from the display driver as a program would, through the screen's DC.
+// Read from the display driver as a program would, through the screen's DC; null when the
+// driver does not answer (only the VGA driver has a colour table to ask).
 void write_colour_table(JsonWriter& json) {
-    json.key("colour_table").begin_array();
+    std::vector<COLORREF> colours;
     const HDC screen = GetDC(NULL);
-    for (int index = 0; index < 16; ++index) {
-        WORD in = static_cast<WORD>(index);
+    for (WORD index = 0; index < 16; ++index) {
         COLORREF colour = 0;
-        Escape(screen, GETCOLORTABLE, sizeof in, &in, &colour);
+        if (Escape(screen, GETCOLORTABLE, sizeof index, &index, &colour) <= 0) {
+            break;
+        }
+        colours.push_back(colour);
+    }
+    ReleaseDC(NULL, screen);
+    json.key("colour_table");
+    if (colours.size() != 16) {
+        json.null();
+        return;
+    }
+    json.begin_array();
+    for (const COLORREF colour : colours) {
         char text[8];
         std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
         json.value(text);
     }
-    ReleaseDC(NULL, screen);
     json.end_array();
 }
 
