@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Run {
+struct SessionRun {
     int exit_code = -1;
     std::vector<std::string> lines;  // standard output
     std::string errors;              // standard error
@@ -57,7 +57,7 @@ struct SessionFixture : ::testing::Test {
     }
 
     // Runs `program` in the test's directory with the script (when given) and arguments.
-    Run run_session(const std::string& script, const std::string& arguments, const char* program = PROBE_PROGRAM) {
+    SessionRun run_session(const std::string& script, const std::string& arguments, const char* program = PROBE_PROGRAM) {
         std::string command = "cd '" + dir.string() + "' && '" + program + "' --windows-dir=windows";
         if (!script.empty()) {
             std::ofstream(dir / "session.txt") << script;
@@ -65,7 +65,7 @@ struct SessionFixture : ::testing::Test {
         }
         command += " " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
-        Run result;
+        SessionRun result;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         result.out = slurp(dir / "out.txt");
         result.errors = slurp(dir / "err.txt");
@@ -78,7 +78,7 @@ struct SessionFixture : ::testing::Test {
 };
 
 TEST_F(SessionFixture, TimersFallDueAtTheirVirtualTimesDuringWaits) {
-    const Run run = run_session("wait 3500\nstate\nwait 500\n", "--tick=1000");
+    const SessionRun run = run_session("wait 3500\nstate\nwait 500\n", "--tick=1000");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::vector<std::string> expected = {"timer 2000", "timer 3000", "timer 4000", "timer 5000"};
     EXPECT_EQ(run.lines_starting("timer"), expected);
@@ -90,7 +90,7 @@ TEST_F(SessionFixture, TimersFallDueAtTheirVirtualTimesDuringWaits) {
 }
 
 TEST_F(SessionFixture, StateDescribesTheWindowsAndCounts) {
-    const Run run = run_session("state\n", "--display=800x600x8");
+    const SessionRun run = run_session("state\n", "--display=800x600x8");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const auto states = run.lines_starting("{");
     ASSERT_EQ(states.size(), 1u) << run.out;
@@ -106,7 +106,7 @@ TEST_F(SessionFixture, StateDescribesTheWindowsAndCounts) {
 }
 
 TEST_F(SessionFixture, SixteenColourDisplayReportsItsColourTable) {
-    const Run run = run_session("state\n", "--display=640x480x4");
+    const SessionRun run = run_session("state\n", "--display=640x480x4");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const auto states = run.lines_starting("{");
     ASSERT_EQ(states.size(), 1u) << run.out;
@@ -118,7 +118,7 @@ TEST_F(SessionFixture, SixteenColourDisplayReportsItsColourTable) {
 }
 
 TEST_F(SessionFixture, TheEndOfTheScriptEndsTheWindowsSession) {
-    const Run run = run_session("wait 1000\n", "exit=7");
+    const SessionRun run = run_session("wait 1000\n", "exit=7");
     EXPECT_EQ(run.exit_code, 7) << run.errors;
     const std::vector<std::string> tail(run.lines.end() - 3, run.lines.end());
     const std::vector<std::string> expected = {"queryendsession", "endsession 1", "quit 7"};
@@ -126,7 +126,7 @@ TEST_F(SessionFixture, TheEndOfTheScriptEndsTheWindowsSession) {
 }
 
 TEST_F(SessionFixture, WhenTheProgramEndsFirstTheRestOfTheScriptIsNotRun) {
-    const Run run = run_session("wait 10000\nstate\n", "quit-after=2 exit=4");
+    const SessionRun run = run_session("wait 10000\nstate\n", "quit-after=2 exit=4");
     EXPECT_EQ(run.exit_code, 4) << run.errors;
     EXPECT_EQ(run.lines_starting("timer").size(), 2u);
     EXPECT_TRUE(run.lines_starting("{").empty());
@@ -135,7 +135,7 @@ TEST_F(SessionFixture, WhenTheProgramEndsFirstTheRestOfTheScriptIsNotRun) {
 
 TEST_F(SessionFixture, KeysAndClicksReachTheWindow) {
     // The client area starts below the caption; (100, 100) lies inside it.
-    const Run run = run_session("key A\ntype b!\nclick 100 100\n", "");
+    const SessionRun run = run_session("key A\ntype b!\nclick 100 100\n", "");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::vector<std::string> keys = run.lines_starting("key");
     const std::vector<std::string> expected_keys = {"keydown 65", "keyup 65", "keydown 66", "keyup 66",
@@ -148,7 +148,7 @@ TEST_F(SessionFixture, KeysAndClicksReachTheWindow) {
 }
 
 TEST_F(SessionFixture, CloseGoesThroughTheSystemMenusCommand) {
-    const Run run = run_session("close\nstate\n", "exit=3");
+    const SessionRun run = run_session("close\nstate\n", "exit=3");
     EXPECT_EQ(run.exit_code, 3) << run.errors;
     EXPECT_TRUE(run.has_line("close"));
     EXPECT_TRUE(run.lines_starting("{").empty()) << "the program ended before the next command";
@@ -156,7 +156,7 @@ TEST_F(SessionFixture, CloseGoesThroughTheSystemMenusCommand) {
 }
 
 TEST_F(SessionFixture, EndsessionSendsWParamZero) {
-    const Run run = run_session("endsession\n", "");
+    const SessionRun run = run_session("endsession\n", "");
     EXPECT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_TRUE(run.has_line("endsession 0"));
     EXPECT_FALSE(run.has_line("queryendsession"));
@@ -181,7 +181,7 @@ std::vector<unsigned char> read_png(const std::filesystem::path& path, int* widt
 }
 
 TEST_F(SessionFixture, ScreenshotsShowTheWindowsOnTheScreen) {
-    const Run run = run_session("screenshot shot.png\n", "--display=640x480x24");
+    const SessionRun run = run_session("screenshot shot.png\n", "--display=640x480x24");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     int width = 0;
     int height = 0;
@@ -198,7 +198,7 @@ TEST_F(SessionFixture, ScreenshotsShowTheWindowsOnTheScreen) {
 }
 
 TEST_F(SessionFixture, ABadScriptIsRefusedBeforeAnythingRuns) {
-    const Run run = run_session("state\nwait soon\nstate\nfly 3\n", "");
+    const SessionRun run = run_session("state\nwait soon\nstate\nfly 3\n", "");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_TRUE(run.out.empty()) << "nothing may run: " << run.out;
     EXPECT_NE(run.errors.find("session.txt line 2: 'wait': MS must be"), std::string::npos) << run.errors;
@@ -207,7 +207,7 @@ TEST_F(SessionFixture, ABadScriptIsRefusedBeforeAnythingRuns) {
 
 TEST_F(SessionFixture, BadHostOptionsAndTheMissingSdlHostExitWithTwo) {
     for (const char* arguments : {"--display=640x480x16", "--tick=later", "--host=sdl", "--script=absent.txt"}) {
-        const Run run = run_session("", arguments);
+        const SessionRun run = run_session("", arguments);
         EXPECT_EQ(run.exit_code, 2) << arguments;
         EXPECT_FALSE(run.errors.empty()) << arguments;
         EXPECT_FALSE(run.has_line("start")) << arguments;
@@ -216,18 +216,18 @@ TEST_F(SessionFixture, BadHostOptionsAndTheMissingSdlHostExitWithTwo) {
 }
 
 TEST_F(SessionFixture, AProgramThatWillNotEndIsStoppedWithAMessage) {
-    const Run stubborn = run_session("wait 1000\n", "stubborn");
+    const SessionRun stubborn = run_session("wait 1000\n", "stubborn");
     EXPECT_EQ(stubborn.exit_code, 3);
     EXPECT_NE(stubborn.errors.find("did not end within 60 s"), std::string::npos) << stubborn.errors;
     EXPECT_EQ(stubborn.lines_starting("timer").size(), 61u) << "one more minute of ticks after the session ended";
 
-    const Run idle = run_session("wait 1000\n", "idle-stubborn");
+    const SessionRun idle = run_session("wait 1000\n", "idle-stubborn");
     EXPECT_EQ(idle.exit_code, 3);
     EXPECT_NE(idle.errors.find("waits for input that will never come"), std::string::npos) << idle.errors;
 }
 
 TEST_F(SessionFixture, AMissingImportStopsTheStartWithItsName) {
-    const Run run = run_session("", "", MISSING_IMPORT_PROGRAM);
+    const SessionRun run = run_session("", "", MISSING_IMPORT_PROGRAM);
     EXPECT_NE(run.exit_code, 0);
     EXPECT_NE(run.errors.find("NOSUCHMOD"), std::string::npos) << run.errors;
 }
