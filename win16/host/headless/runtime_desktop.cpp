@@ -92,7 +92,11 @@ void RuntimeDesktop::stop(int line, const std::string& message) {
     } else {
         std::fprintf(stderr, "session stopped: %s\n", message.c_str());
     }
-    std::exit(kExitSessionStopped);
+    std::fflush(stderr);
+    // The program is stopped in the middle of its work, deep in its own call stack: its
+    // windows and objects are still alive, and tearing the runtime down under it would run
+    // destructors the program never asked for. The process ends as it stands.
+    std::_Exit(kExitSessionStopped);
 }
 
 }  // namespace win16::headless
