@@ -40,7 +40,7 @@ std::string hex32(std::uint32_t v) {
 }
 
 void bytes(std::ostringstream& out, const std::string& name, const std::vector<std::uint8_t>& data) {
-    out << "const BYTE " << name << "[] = {";
+    out << "alignas(4) const BYTE " << name << "[] = {";
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (i % 16 == 0) out << "\n    ";
         char buffer[8];

@@ -9,11 +9,11 @@
 
 namespace win16::gdi {
 
-HBITMAP make_bitmap(int width, int height, PixelFormat format) {
+HBITMAP make_bitmap(int width, int height, PixelFormat format, Fill fill) {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return HBITMAP();
     if (static_cast<long long>(width) * height > kMaxBitmapPixels) return HBITMAP();
     try {
-        return HBITMAP(add_object({Bitmap{PixelBuffer(width, height, format), HDC()}}));
+        return HBITMAP(add_object({Bitmap{PixelBuffer(width, height, format, fill), HDC()}}));
     } catch (const std::bad_alloc&) {
         return HBITMAP();
     }

@@ -13,7 +13,7 @@ constexpr int kMaxBitmapSide = 32767;
 constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 
 // A zeroed (black) bitmap, or 0 when the size is out of range or memory runs out.
-HBITMAP make_bitmap(int width, int height, PixelFormat format);
+HBITMAP make_bitmap(int width, int height, PixelFormat format, Fill fill = Fill::Black);
 // The pixels of a bitmap just made, to fill it in.
 PixelBuffer* bitmap_pixels(HBITMAP bitmap);
 

@@ -1,8 +1,7 @@
 #include "gdi/dc.h"
 
-#include <unordered_map>
-
 #include "gdi/driver.h"
+#include "gdi/handle_table.h"
 #include "gdi/objects.h"
 #include "gdi/surface.h"
 
@@ -10,13 +9,8 @@ namespace win16::gdi {
 
 namespace {
 
-struct DcTable {
-    std::unordered_map<WORD, Dc> dcs;
-    WORD next = 1;
-};
-
-DcTable& table() {
-    static DcTable instance;
+HandleTable<Dc>& table() {
+    static HandleTable<Dc> instance(1);
     return instance;
 }
 
@@ -30,28 +24,16 @@ void let_go(HGDIOBJ handle) {
 
 }  // namespace
 
-Dc* find_dc(HDC handle) {
-    auto& dcs = table().dcs;
-    const auto it = dcs.find(handle.value);
-    return it == dcs.end() ? nullptr : &it->second;
-}
+Dc* find_dc(HDC handle) { return table().find(handle.value); }
 
 HDC add_dc(Dc dc) {
-    DcTable& t = table();
     dc.pen = stock_object(BLACK_PEN);
     dc.brush = stock_object(WHITE_BRUSH);
     dc.font = stock_object(SYSTEM_FONT);
     dc.palette = stock_object(DEFAULT_PALETTE);
     if (dc.kind == DcKind::Memory) dc.bitmap = stock_object(kStockDefaultBitmap);
     for (HGDIOBJ held : {dc.pen, dc.brush, dc.font, dc.palette, dc.bitmap}) hold(held);
-    for (;;) {
-        const WORD handle = t.next;
-        t.next = t.next == 0xFFFF ? WORD{1} : static_cast<WORD>(t.next + 1);
-        if (!t.dcs.contains(handle)) {
-            t.dcs.emplace(handle, dc);
-            return HDC(handle);
-        }
-    }
+    return HDC(table().add(dc));
 }
 
 bool remove_dc(HDC handle) {
@@ -61,7 +43,7 @@ bool remove_dc(HDC handle) {
     if (Bitmap* bitmap = find<Bitmap>(dc->bitmap); bitmap && bitmap->selected_into == handle) {
         bitmap->selected_into = HDC();
     }
-    table().dcs.erase(handle.value);
+    table().erase(handle.value);
     return true;
 }
 
@@ -78,10 +60,10 @@ std::optional<Canvas> canvas_of(const Dc& dc) {
     return Canvas{&pixels, dc.origin.x, dc.origin.y, intersect(dc.clip, bounds)};
 }
 
-std::size_t count_dcs() { return table().dcs.size(); }
+std::size_t count_dcs() { return table().size(); }
 
 void forget_surface(const Surface* surface) {
-    for (auto& [handle, dc] : table().dcs) {
+    for (auto& [handle, dc] : table()) {
         if (dc.surface == surface) dc.surface = nullptr;
     }
 }

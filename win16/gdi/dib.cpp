@@ -63,8 +63,9 @@ HBITMAP create_dib_bitmap_bounded(HDC dc_handle, const void* header, std::size_t
         if (!bits || layout.stride * static_cast<std::size_t>(layout.height) > bits_bytes) return HBITMAP();
     }
 
-    const HBITMAP bitmap = make_bitmap(shape->width, shape->height, format);
-    if (!bitmap || !(init & CBM_INIT)) return bitmap;
+    const bool init_bits = (init & CBM_INIT) != 0;
+    const HBITMAP bitmap = make_bitmap(shape->width, shape->height, format, init_bits ? Fill::Uninitialized : Fill::Black);
+    if (!bitmap || !init_bits) return bitmap;
 
     const Palette* palette = dc ? &selected_palette(*dc) : nullptr;
     ColorMatcher matcher(format, palette);
@@ -75,20 +76,20 @@ HBITMAP create_dib_bitmap_bounded(HDC dc_handle, const void* header, std::size_t
 
 }  // namespace win16::gdi
 
-namespace {
-
-// Pointers into global blocks are bounded by their blocks; any other pointer can only be
-// taken at its word.
-std::size_t readable(const void* p) {
-    return win16::gdi::bytes_left_in_global_block(p).value_or(std::numeric_limits<std::size_t>::max());
-}
-
-}  // namespace
-
+// Pointers into global blocks are bounded by their blocks. Once one of them lies in a block,
+// a pointer that lies in none (pushed past its block by a header that claims too much) is
+// given no bytes at all; pointers the kernel knows nothing of can only be taken at their word.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
                        UINT usage) {
+    using win16::gdi::bytes_left_in_global_block;
     const bool with_bits = (init & CBM_INIT) != 0;
-    return win16::gdi::create_dib_bitmap_bounded(dc, header, readable(header), init, bits,
-                                                 with_bits ? readable(bits) : 0, info,
-                                                 with_bits ? readable(info) : 0, usage);
+    const auto header_left = bytes_left_in_global_block(header);
+    const auto bits_left = with_bits ? bytes_left_in_global_block(bits) : std::nullopt;
+    const auto info_left = with_bits ? bytes_left_in_global_block(info) : std::nullopt;
+    const bool any_in_block = header_left || bits_left || info_left;
+    const auto readable = [any_in_block](std::optional<std::size_t> left) {
+        return left.value_or(any_in_block ? 0 : std::numeric_limits<std::size_t>::max());
+    };
+    return win16::gdi::create_dib_bitmap_bounded(dc, header, readable(header_left), init, bits, readable(bits_left),
+                                                 info, readable(info_left), usage);
 }

@@ -1,4 +1,7 @@
 // DIB rows into the device's format: one loop a row and format, no call a pixel.
+#include <bit>
+#include <cstring>
+
 #include "gdi/dib.h"
 
 namespace win16::gdi {
@@ -23,8 +26,19 @@ void indexed_row(const std::uint8_t* src, int width, int bits, const std::uint32
     }
 }
 
+// Four pixels at a time from three 32-bit loads: B G R B | G R B G | R B G R.
 void true_color_row_to_xrgb(const std::uint8_t* src, int width, std::uint32_t* out) {
-    for (int x = 0; x < width; ++x, src += 3) {
+    static_assert(std::endian::native == std::endian::little);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, src += 12) {
+        std::uint32_t w[3];
+        std::memcpy(w, src, sizeof w);
+        out[x] = w[0] & 0x00FFFFFF;
+        out[x + 1] = ((w[0] >> 24) | (w[1] << 8)) & 0x00FFFFFF;
+        out[x + 2] = ((w[1] >> 16) | (w[2] << 16)) & 0x00FFFFFF;
+        out[x + 3] = w[2] >> 8;
+    }
+    for (; x < width; ++x, src += 3) {
         out[x] = std::uint32_t{src[0]} | std::uint32_t{src[1]} << 8 | std::uint32_t{src[2]} << 16;
     }
 }

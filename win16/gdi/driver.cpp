@@ -32,6 +32,21 @@ SystemPalette system = [] {
     return p;
 }();
 const SystemPalette kInitialSystem = system;
+
+// The first of the closest colours.
+template <std::size_t N>
+int nearest_of(const std::array<Rgb, N>& colors, Rgb c) {
+    int best = 0;
+    int best_distance = color_distance(c, colors[0]);
+    for (std::size_t i = 1; i < N && best_distance != 0; ++i) {
+        const int d = color_distance(c, colors[i]);
+        if (d < best_distance) {
+            best = static_cast<int>(i);
+            best_distance = d;
+        }
+    }
+    return best;
+}
 bool standard_requested = false;
 
 }  // namespace
@@ -55,18 +70,7 @@ Rgb index_color(std::uint32_t index) {
 const std::array<Rgb, kVgaColors>& standard_vga_colors() { return kStandardVga; }
 std::array<Rgb, kVgaColors>& vga_color_table() { return vga_table; }
 
-std::uint8_t nearest_vga(Rgb c) {
-    int best = 0;
-    int best_distance = color_distance(c, vga_table[0]);
-    for (int i = 1; i < kVgaColors && best_distance != 0; ++i) {
-        const int d = color_distance(c, vga_table[static_cast<std::size_t>(i)]);
-        if (d < best_distance) {
-            best = i;
-            best_distance = d;
-        }
-    }
-    return static_cast<std::uint8_t>(best);
-}
+std::uint8_t nearest_vga(Rgb c) { return static_cast<std::uint8_t>(nearest_of(vga_table, c)); }
 
 bool& standard_colors_requested() { return standard_requested; }
 
@@ -77,15 +81,7 @@ bool is_static_index(int index) { return index < 10 || index >= kSystemPaletteSi
 const std::array<Rgb, kStaticColors>& static_colors() { return kStatic; }
 
 std::uint8_t nearest_static(Rgb c) {
-    int best = 0;
-    int best_distance = color_distance(c, kStatic[0]);
-    for (int i = 1; i < kStaticColors && best_distance != 0; ++i) {
-        const int d = color_distance(c, kStatic[static_cast<std::size_t>(i)]);
-        if (d < best_distance) {
-            best = i;
-            best_distance = d;
-        }
-    }
+    const int best = nearest_of(kStatic, c);
     return static_cast<std::uint8_t>(best < 10 ? best : kSystemPaletteSize - kStaticColors + best);
 }
 

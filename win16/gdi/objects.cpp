@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "gdi/driver.h"
+#include "gdi/handle_table.h"
 #include "win16/gdi.h"
 
 namespace win16::gdi {
@@ -22,15 +23,14 @@ Palette default_palette() {
 }
 
 struct ObjectTable {
-    std::unordered_map<WORD, GdiObject> objects;
+    HandleTable<GdiObject> objects{0x0100};  // below lie the stock handles
     std::unordered_map<int, WORD> stock;
-    WORD next = 0x0100;  // below lie the stock handles
 
     ObjectTable() {
         const auto add_stock = [this](int index, GdiObject object) {
             object.stock = true;
             const WORD handle = static_cast<WORD>(index + 1);
-            objects.emplace(handle, std::move(object));
+            objects.add_at(handle, std::move(object));
             stock.emplace(index, handle);
         };
         add_stock(WHITE_BRUSH, {Brush{false, RGB(255, 255, 255)}});
@@ -55,25 +55,9 @@ ObjectTable& table() {
 
 }  // namespace
 
-GdiObject* find_object(HGDIOBJ handle) {
-    auto& objects = table().objects;
-    const auto it = objects.find(handle.value);
-    return it == objects.end() ? nullptr : &it->second;
-}
+GdiObject* find_object(HGDIOBJ handle) { return table().objects.find(handle.value); }
 
-HGDIOBJ add_object(GdiObject object) {
-    ObjectTable& t = table();
-    // Handles move on through the 16-bit range so a stale handle does not name a new object
-    // until the whole range has been used.
-    for (;;) {
-        const WORD handle = t.next;
-        t.next = t.next == 0xFFFF ? WORD{0x0100} : static_cast<WORD>(t.next + 1);
-        if (!t.objects.contains(handle)) {
-            t.objects.emplace(handle, std::move(object));
-            return HGDIOBJ(handle);
-        }
-    }
-}
+HGDIOBJ add_object(GdiObject object) { return HGDIOBJ(table().objects.add(std::move(object))); }
 
 HGDIOBJ stock_object(int index) {
     const auto& stock = table().stock;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "win16/types.h"
@@ -26,16 +28,40 @@ constexpr std::uint32_t value_mask(PixelFormat format) {
     return 0;
 }
 
+// Leaves new elements uninitialised, so a buffer that is about to be overwritten
+// completely (a converted photo) is not cleared first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+enum class Fill { Black, Uninitialized };
+
 struct PixelBuffer {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::Mono;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> bytes;
 
     PixelBuffer() = default;
-    PixelBuffer(int w, int h, PixelFormat f)
+    // Black is value 0 in every format as the driver starts.
+    PixelBuffer(int w, int h, PixelFormat f, Fill fill = Fill::Black)
         : width(w), height(h), format(f),
-          bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(bytes_per_pixel(f))) {}
+          bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(bytes_per_pixel(f))) {
+        if (fill == Fill::Black && !bytes.empty()) std::memset(bytes.data(), 0, bytes.size());
+    }
 
     int stride() const { return width * bytes_per_pixel(format); }
     std::uint8_t* row(int y) { return bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride()); }

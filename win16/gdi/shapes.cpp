@@ -1,5 +1,6 @@
 // Rectangles, lines and single pixels.
 #include <cstdlib>
+#include <optional>
 
 #include "gdi/color.h"
 #include "gdi/mapping.h"
@@ -126,30 +127,41 @@ BOOL LineTo(HDC dc_handle, int x, int y) {
     return TRUE;
 }
 
-COLORREF SetPixel(HDC dc_handle, int x, int y, COLORREF color) {
+namespace {
+
+// The pixel a DC's logical point names, when it lies inside the DC's clip.
+struct PixelPlace {
+    const Dc* dc = nullptr;
+    PixelBuffer* pixels = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
+std::optional<PixelPlace> pixel_place(HDC dc_handle, int x, int y) {
     const Dc* dc = find_dc(dc_handle);
-    if (!dc) return kInvalidColor;
+    if (!dc) return std::nullopt;
     auto canvas = canvas_of(*dc);
-    if (!canvas) return kInvalidColor;
+    if (!canvas) return std::nullopt;
     to_device(*dc, x, y);
     const int px = x + canvas->dx;
     const int py = y + canvas->dy;
     const IRect& c = canvas->clip;
-    if (px < c.left || px >= c.right || py < c.top || py >= c.bottom) return kInvalidColor;
-    const std::uint32_t value = device_value(dc, canvas->pixels->format, color);
-    canvas->pixels->put(px, py, value);
-    return colorref_of(color_of_value(canvas->pixels->format, value));
+    if (px < c.left || px >= c.right || py < c.top || py >= c.bottom) return std::nullopt;
+    return PixelPlace{dc, canvas->pixels, px, py};
+}
+
+}  // namespace
+
+COLORREF SetPixel(HDC dc_handle, int x, int y, COLORREF color) {
+    const auto place = pixel_place(dc_handle, x, y);
+    if (!place) return kInvalidColor;
+    const std::uint32_t value = device_value(place->dc, place->pixels->format, color);
+    place->pixels->put(place->x, place->y, value);
+    return colorref_of(color_of_value(place->pixels->format, value));
 }
 
 COLORREF GetPixel(HDC dc_handle, int x, int y) {
-    const Dc* dc = find_dc(dc_handle);
-    if (!dc) return kInvalidColor;
-    auto canvas = canvas_of(*dc);
-    if (!canvas) return kInvalidColor;
-    to_device(*dc, x, y);
-    const int px = x + canvas->dx;
-    const int py = y + canvas->dy;
-    const IRect& c = canvas->clip;
-    if (px < c.left || px >= c.right || py < c.top || py >= c.bottom) return kInvalidColor;
-    return colorref_of(color_of_value(canvas->pixels->format, canvas->pixels->get(px, py)));
+    const auto place = pixel_place(dc_handle, x, y);
+    if (!place) return kInvalidColor;
+    return colorref_of(color_of_value(place->pixels->format, place->pixels->get(place->x, place->y)));
 }

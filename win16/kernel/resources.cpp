@@ -2,6 +2,9 @@
 // (without regard to case, as Windows compares resource names) or by integer id.
 #include "win16/resources.h"
 
+#include "win16/kernel.h"
+#include "win16/runtime.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -84,6 +87,11 @@ const ResourceTable* resources_of(HINSTANCE instance) {
     if (!instance) return nullptr;
     for (const Registration& r : registrations()) {
         if (r.instance == instance) return r.table;
+    }
+    // The loaded program carries its own table, as an executable carried its resources.
+    const ProgramImage* image = program_image();
+    if (image != nullptr && image->module_name != nullptr && GetModuleHandle(image->module_name) == instance) {
+        return image->resources;
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "win16/display.h"
 #include "win16/resources.h"
 
 extern const ResourceTable vmr_resource_table;
@@ -274,6 +275,43 @@ TEST(ProgramResources, WarningIsWhiteOnBlackInAWhiteFrame) {
     EXPECT_EQ(pixel(3, 55).rgbRed, 255);     // its left side
     EXPECT_EQ(pixel(323, 106).rgbRed, 255);  // its bottom right corner
     EXPECT_GT(white, 2 * (327 + 110));       // text as well as the frame
+}
+
+}  // namespace
+
+namespace {
+
+// What the program does with its pictures: LoadBitmap by name, GetObject for the size.
+TEST(ProgramResources, PicturesLoadAsBitmapsOnA16ColourDisplay) {
+    win16::display::configure({640, 480, win16::display::Depth::Colors16});
+    const HINSTANCE instance = HINSTANCE(WORD{0x3330});
+    win16::register_resources(instance, &vmr_resource_table);
+    const struct {
+        const char* name;
+        int width, height;
+    } pictures[] = {{"bm_loading", 226, 154}, {"BM_WARN1", 327, 110}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        HBITMAP bitmap = LoadBitmap(instance, picture.name);
+        ASSERT_TRUE(bitmap);
+        BITMAP info{};
+        ASSERT_EQ(GetObject(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+        EXPECT_EQ(info.bmWidth, picture.width);
+        EXPECT_EQ(info.bmHeight, picture.height);
+        HDC dc = CreateCompatibleDC(HDC());
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        if (std::strcmp(picture.name, "BM_WARN1") == 0) {
+            EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+            EXPECT_EQ(GetPixel(dc, 163, 3), RGB(255, 255, 255));
+        } else {
+            EXPECT_EQ(GetPixel(dc, 4, 60), RGB(255, 255, 255));  // the white frame
+            EXPECT_EQ(GetPixel(dc, 8, 60), RGB(0, 0, 128));      // on dark blue
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    win16::register_resources(instance, nullptr);
 }
 
 }  // namespace

@@ -122,6 +122,14 @@ TEST(Dib, MalformedOrOverlongIsRefused) {
         EXPECT_FALSE(CreateDIBitmap(screen, block.header(), CBM_INIT, block.bits(), block.info(), DIB_RGB_COLORS));
         win16::gdi::close_screen_dc(screen);
     }
+    // A 24-bit DIB may carry a colour table; one that claims far more entries than the block
+    // holds puts the program's bits pointer past the block's end.
+    {
+        PackedDib dib = make_dib(24, kImage, {});
+        dib.header.biClrUsed = 1000000;
+        DibBlock block(dib);
+        EXPECT_FALSE(CreateDIBitmap(HDC(), block.header(), CBM_INIT, block.bits(), block.info(), DIB_RGB_COLORS));
+    }
     // A header alone in a block too small for it.
     HGLOBAL tiny = GlobalAlloc(GMEM_ZEROINIT, 20);
     auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(tiny));

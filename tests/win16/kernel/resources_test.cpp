@@ -4,6 +4,9 @@
 #include <windows.h>
 
 #include "win16/resources.h"
+#include "win16/runtime.h"
+
+#include <string>
 
 namespace {
 
@@ -83,6 +86,29 @@ TEST_F(ResourceLookup, EachInstanceHasItsOwnTable) {
     win16::register_resources(kInstance, nullptr);
     EXPECT_EQ(win16::resources_of(kInstance), nullptr);
     EXPECT_EQ(win16::find_bitmap(kInstance, "bm_warn1"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The loaded program's instance finds the table its image carries, with nothing registered.
+TEST(ProgramInstance, LoadedProgramCarriesItsTable) {
+    const ProgramImage image{"RESTEST", "Resource test", "RESTEST.EXE", nullptr, 0, nullptr, 0, &kTable, nullptr};
+    HINSTANCE instance;
+    std::string error;
+    ASSERT_TRUE(win16::load_program(image, &instance, &error)) << error;
+    EXPECT_EQ(win16::resources_of(instance), &kTable);
+    EXPECT_EQ(win16::find_dialog(instance, "settings_box"), &kDialogs[0]);
+    EXPECT_EQ(win16::find_bitmap(instance, "BM_WARN1"), &kBitmaps[1]);
+    // Another instance does not see the program's resources.
+    EXPECT_EQ(win16::find_dialog(kOther, "settings_box"), nullptr);
+    // A table registered for the instance (a test's) comes first.
+    win16::register_resources(instance, &kOtherTable);
+    EXPECT_EQ(win16::find_dialog(instance, "settings_box"), nullptr);
+    win16::register_resources(instance, nullptr);
+    win16::unload_program();
+    EXPECT_EQ(win16::resources_of(instance), nullptr);
 }
 
 }  // namespace

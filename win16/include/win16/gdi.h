@@ -6,6 +6,7 @@
 // --- device contexts -----------------------------------------------------------------
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
+HDC GetWindowDC(HWND hwnd);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC CreateCompatibleDC(HDC dc);

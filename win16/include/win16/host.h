@@ -30,7 +30,9 @@ public:
 
     // Called by GetMessage when nothing is queued or due. Blocks until input has been
     // injected (through win16::user::inject_input), a message may have been posted, or the
-    // tick count has reached `deadline`. Never busy-waits.
+    // tick count has reached `deadline`. Never busy-waits. A deadline that is not after the
+    // current tick (PeekMessage passes GetTickCount()) asks only for a poll: hand over
+    // pending input and return at once, without blocking or moving the clock.
     virtual void wait(std::optional<DWORD> deadline) = 0;
 
     // A module's moment to let the outside world act (the decoder's abort callback, a

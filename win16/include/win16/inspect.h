@@ -2,6 +2,7 @@
 // host's `state` command, screenshots and tests.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ void inject_input(const host::InputEvent& event);
 
 // A DOS application's window is (or no longer is) the active window.
 void set_dos_box_active(bool active);
+
+// Destroys every window and forgets the classes, timers, queue, focus and cursor state:
+// a clean session for the next test or demo run.
+void reset_session();
 
 }  // namespace win16::user
 
@@ -55,5 +60,17 @@ struct CursorInfo {
     std::string shape;  // "arrow", "wait", "ibeam", ... or "none"
 };
 CursorInfo cursor();
+
+// Every message that reaches a window procedure, as it reaches it: `posted` when it came
+// through DispatchMessage, else sent (SendMessage, or by USER itself).
+struct Delivery {
+    HWND hwnd;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    bool posted = false;
+};
+// One observer at a time; an empty function stops observing.
+void observe_deliveries(std::function<void(const Delivery&)> observer);
 
 }  // namespace win16::inspect

@@ -92,6 +92,8 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSELAST = 0x0209;
 
+constexpr UINT WM_PARENTNOTIFY = 0x0210;
+
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_USER = 0x0400;
@@ -100,6 +102,11 @@ constexpr UINT WM_USER = 0x0400;
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
 constexpr WPARAM WA_CLICKACTIVE = 2;
+
+// WM_SIZE wParam
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 // WM_SYSCOMMAND wParam
 constexpr WPARAM SC_SIZE = 0xF000;

@@ -74,7 +74,9 @@ std::size_t live_global_blocks();
 std::size_t live_proc_instances();
 
 // --- modules -------------------------------------------------------------------------
-// A module registered in process stands in for the shared object of that name.
+// A module registered in process stands in for the shared object of that name. The table
+// must outlive its use: unregistering stops later loads, while a module already loaded from
+// it stays until its last FreeLibrary (or unload_program).
 void register_module(const ModuleExportTable* table);
 void unregister_module(const char* module_name);
 // Registers the program's module and binds its imports. On failure returns false and

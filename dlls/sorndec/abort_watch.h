@@ -1,0 +1,46 @@
+// Paces the abort callback: every phase reports its work here in units of about one pixel
+// of decoding, and the callback (with the host's poll point before it) runs after each
+// kUnitsPerCheck of them: well under 2 ms of work. Counting work rather than time keeps the
+// calls the same from run to run.
+#pragma once
+
+#include <cstddef>
+
+#include <windows.h>
+
+namespace sorndec {
+
+class AbortWatch {
+public:
+    using Callback = WORD (*)();
+    using Poll = void (*)();
+
+    // About 64 K pixels take under a millisecond to decode (the benchmarks measure the gaps).
+    static constexpr std::size_t kUnitsPerCheck = 64 * 1024;
+
+    AbortWatch(Callback callback, Poll poll) : callback_(callback), poll_(poll) {}
+
+    // Reports `units` of work done (about one per pixel touched); true once the decode must stop.
+    bool work(std::size_t units) {
+        if (stopped_) return true;
+        if (callback_ == nullptr && poll_ == nullptr) return false;
+        pending_ += units;
+        if (pending_ < kUnitsPerCheck) return false;
+        return check();
+    }
+
+    // Asks at once (at the start of each phase).
+    bool check();
+
+    bool stopped() const { return stopped_; }
+    std::size_t calls() const { return calls_; }
+
+private:
+    Callback callback_;
+    Poll poll_;
+    std::size_t pending_ = 0;
+    std::size_t calls_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace sorndec

@@ -1,0 +1,51 @@
+// Colour statistics of a photo on a 5-5-5 grid: how many pixels fall in each cell and
+// where in the cell they lie on average, so the palette gets true means, not cell centres.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <windows.h>
+
+namespace sorndec {
+
+// The mean colour of the pixels of one occupied cell, and how many there were.
+struct ColorSample {
+    float r = 0;
+    float g = 0;
+    float b = 0;
+    std::uint32_t weight = 0;
+};
+
+class ColorHistogram {
+public:
+    ColorHistogram();
+
+    // Counts every `step`-th pixel of a row of 3-byte pixels in R, G, B order.
+    void add_rgb_row(const BYTE* row, std::size_t width, std::size_t step);
+    // The same for B, G, R order (a true-colour DIB row).
+    void add_bgr_row(const BYTE* row, std::size_t width, std::size_t step);
+
+    std::vector<ColorSample> samples() const;
+
+private:
+    struct Cell {
+        std::uint32_t count = 0;
+        // Offsets within the cell (0-7) summed: no overflow even for 8192 x 8192 pixels.
+        std::uint32_t r = 0;
+        std::uint32_t g = 0;
+        std::uint32_t b = 0;
+    };
+    void add(unsigned r, unsigned g, unsigned b) {
+        Cell& cell = cells_[(r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)];
+        cell.count++;
+        cell.r += r & 7;
+        cell.g += g & 7;
+        cell.b += b & 7;
+    }
+
+    std::vector<Cell> cells_;
+};
+
+}  // namespace sorndec

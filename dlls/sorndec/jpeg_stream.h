@@ -1,0 +1,63 @@
+// One JFIF stream being decoded by libjpeg-turbo, with its errors, warnings and progress
+// turned into results: nothing is printed, nothing ends the process, and the abort watch
+// gets its say at every progress step (progressive files do most work before any row).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <csetjmp>
+#include <cstdio>
+
+#include <windows.h>
+
+#include <jpeglib.h>
+#include <jerror.h>
+// libjpeg's own TRUE and FALSE macros would shadow the Win16 constants.
+#undef TRUE
+#undef FALSE
+
+#include "abort_watch.h"
+
+namespace sorndec {
+
+enum class OutputFormat { Bgr, Rgb, Gray };
+
+class JpegStream {
+public:
+    JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch);
+    ~JpegStream();
+    JpegStream(const JpegStream&) = delete;
+    JpegStream& operator=(const JpegStream&) = delete;
+
+    // Each step returns SORNDEC_OK or a negative SORNDEC_ERR_ code.
+    [[nodiscard]] std::int16_t read_header();
+    // `memory_budget`: what libjpeg may allocate for itself (coefficients of progressive files).
+    [[nodiscard]] std::int16_t start(OutputFormat format, std::size_t memory_budget);
+    // Decodes the next `count` rows (count <= rows left) into `rows`.
+    [[nodiscard]] std::int16_t read_rows(BYTE* const* rows, unsigned count);
+    [[nodiscard]] std::int16_t finish();
+
+    std::uint32_t width() const { return cinfo_.image_width; }
+    std::uint32_t height() const { return cinfo_.image_height; }
+    unsigned next_row() const { return cinfo_.output_scanline; }
+
+    // Rows per read_rows call that keep libjpeg from copying through its own buffer.
+    static constexpr unsigned kRowBatch = 16;
+
+    // libjpeg calls back into these; the error manager comes first so that cinfo->err
+    // leads back to the whole record.
+    struct Trap {
+        jpeg_error_mgr errors{};
+        jpeg_progress_mgr progress{};
+        std::jmp_buf jump{};
+        std::int16_t code = 0;
+        bool rows_pending = true;  // the data running out now loses part of the image
+        AbortWatch* watch = nullptr;
+    };
+
+private:
+    jpeg_decompress_struct cinfo_{};
+    Trap trap_{};
+};
+
+}  // namespace sorndec

@@ -1,0 +1,60 @@
+// The cursor: the show count, SetCursor's previous shape, shared system cursors, and the
+// class cursor that WM_SETCURSOR puts up.
+#include "user_fixture.h"
+
+namespace win16::user::testing {
+namespace {
+
+class Cursor : public UserTest {};
+
+TEST_F(Cursor, ShowCountHidesBelowZero) {
+    EXPECT_TRUE(inspect::cursor().visible);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_FALSE(inspect::cursor().visible);
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    EXPECT_FALSE(inspect::cursor().visible) << "one show does not undo two hides";
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_TRUE(inspect::cursor().visible);
+    EXPECT_EQ(ShowCursor(TRUE), 1);
+    EXPECT_TRUE(inspect::cursor().visible);
+}
+
+TEST_F(Cursor, SystemCursorsAreSharedAndSetCursorGivesThePreviousOne) {
+    HCURSOR arrow = LoadCursor(HINSTANCE{}, IDC_ARROW);
+    HCURSOR wait = LoadCursor(HINSTANCE{}, IDC_WAIT);
+    ASSERT_TRUE(arrow);
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(LoadCursor(HINSTANCE{}, IDC_ARROW), arrow);
+    EXPECT_NE(wait, arrow);
+    EXPECT_TRUE(LoadCursor(HINSTANCE{}, IDC_IBEAM));
+    EXPECT_FALSE(LoadCursor(HINSTANCE{}, MAKEINTRESOURCE(1)));
+    EXPECT_EQ(inspect::cursor().shape, "arrow");
+    EXPECT_EQ(SetCursor(wait), arrow);
+    EXPECT_EQ(inspect::cursor().shape, "wait");
+    EXPECT_EQ(SetCursor(HCURSOR{}), wait);
+    EXPECT_EQ(inspect::cursor().shape, "none");
+}
+
+TEST_F(Cursor, ClassCursorComesBackOverTheClientArea) {
+    HWND w = make_window("w", WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "bare";
+    RegisterClass(&wc);
+    CreateWindow("bare", "", WS_POPUP | WS_VISIBLE, 300, 100, 100, 100, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(w);
+    SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
+    inject_input(mouse_move(150, 150));
+    EXPECT_EQ(inspect::cursor().shape, "arrow");
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 150);
+    EXPECT_EQ(p.y, 150);
+    SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
+    inject_input(mouse_move(350, 150));
+    EXPECT_EQ(inspect::cursor().shape, "wait") << "a class without a cursor leaves it alone";
+}
+
+}  // namespace
+}  // namespace win16::user::testing

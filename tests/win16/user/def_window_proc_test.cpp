@@ -1,0 +1,172 @@
+// DefWindowProc's defaults: closing, Alt+F4, the system menu by key and mouse, moving by
+// the caption and by keys, minimising to an icon slot and restoring with a double-click.
+#include "user_fixture.h"
+#include "win16/runtime.h"
+
+namespace win16::user::testing {
+namespace {
+
+class DefaultProc : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        w = make_top("W", 100, 100, 200, 150);
+        ShowWindow(w, SW_SHOWNORMAL);
+        pump();
+    }
+    // Queues the steps, then runs the program's loop until the window is gone or the
+    // steps are used up.
+    void run_loop_with(std::vector<host::InputEvent> events) {
+        for (const auto& e : events) host.then([e] { inject_input(e); });
+        host.then([] { PostQuitMessage(0); });
+        MSG msg;
+        while (GetMessage(&msg, HWND{}, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    RECT rect_of(HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        return r;
+    }
+    HWND w;
+};
+
+TEST_F(DefaultProc, CloseDestroysAndAltF4AsksForClose) {
+    MessageLog log;
+    log.only({w});
+    log.ignore({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_ACTIVATEAPP, WM_NCDESTROY, WM_SETCURSOR});
+    inject_input(key_down(VK_F4, true));
+    pump();
+    expect_sequence(log,
+                    {{w, WM_SYSKEYDOWN, kPosted | kWParam, VK_F4},
+                     {w, WM_SYSCOMMAND, kSent | kWParam, SC_CLOSE},
+                     {w, WM_CLOSE},
+                     {w, WM_DESTROY}},
+                    "Alt+F4");
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(DefaultProc, SetTextAndGetTextGoThroughTheMessages) {
+    MessageLog log;
+    log.only({w});
+    log.ignore({WM_NCPAINT});
+    SetWindowText(w, "New");
+    char buffer[8];
+    GetWindowText(w, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "New");
+    EXPECT_EQ(SendMessage(w, WM_GETTEXTLENGTH, 0, 0), 3);
+    expect_sequence(log, {{w, WM_SETTEXT}, {w, WM_GETTEXT, kSent | kWParam, 8}, {w, WM_GETTEXTLENGTH}},
+                    "window text");
+}
+
+TEST_F(DefaultProc, AltSpaceOpensTheSystemMenuAndItsLettersChoose) {
+    run_loop_with({key_down(VK_SPACE, true), key_up(VK_SPACE, true), key_up(VK_MENU), key_down('N'), key_up('N')});
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(inspect::top_level_windows().size(), 1u) << "the pop-up is gone";
+    RECT r = rect_of(w);
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_EQ(r.bottom, 480 - 20) << "an icon slot at the foot of the screen";
+    EXPECT_FALSE(GetFocus()) << "a minimised window keeps no focus";
+}
+
+TEST_F(DefaultProc, SystemMenuArrowsAndEnterAndEscape) {
+    // Restore is greyed on a normal window: the first item chosen by the arrows is Move.
+    run_loop_with({key_down(VK_SPACE, true), key_up(VK_SPACE, true), key_down(VK_ESCAPE), key_down(VK_SPACE, true),
+                   key_down(VK_DOWN), key_down(VK_DOWN), key_down(VK_DOWN), key_down(VK_RETURN)});
+    EXPECT_FALSE(IsWindow(w)) << "Move, Minimize, Close: Enter on Close";
+}
+
+TEST_F(DefaultProc, SystemMenuByTheMouse) {
+    // A press on the system box opens it; the release leaves it open; a click on an item
+    // chooses it. The items start one pixel below the pop-up's top, 18 pixels each.
+    const RECT box_screen{101, 101, 119, 119};
+    run_loop_with({button_down(box_screen.left + 5, box_screen.top + 5), button_up(box_screen.left + 5, box_screen.top + 5),
+                   button_down(box_screen.left + 10, 120 + 1 + 18 * 2 + 9), button_up(box_screen.left + 10, 120 + 1 + 18 * 2 + 9)});
+    EXPECT_TRUE(IsIconic(w));
+}
+
+TEST_F(DefaultProc, ClickOutsideTheSystemMenuDismissesIt) {
+    run_loop_with({key_down(VK_SPACE, true), button_down(500, 400), button_up(500, 400)});
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(inspect::top_level_windows().size(), 1u);
+}
+
+TEST_F(DefaultProc, DraggingTheCaptionMovesTheWindow) {
+    MessageLog log;
+    log.only({w});
+    log.ignore({WM_NCHITTEST, WM_SETCURSOR, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_NCMOUSEMOVE, WM_MOUSEMOVE});
+    run_loop_with({button_down(150, 110), mouse_move(170, 130), mouse_move(180, 125), button_up(180, 125)});
+    RECT r = rect_of(w);
+    EXPECT_EQ(r.left, 130);  // moved by the pointer's 30, 15
+    EXPECT_EQ(r.top, 115);
+    EXPECT_EQ(r.right - r.left, 200);
+    expect_sequence(log,
+                    {{w, WM_NCLBUTTONDOWN, kPosted | kWParam, HTCAPTION},
+                     {w, WM_SYSCOMMAND, kSent | kWParam, SC_MOVE | HTCAPTION},
+                     {w, WM_MOVE, kSent | kLParam, 0, lparam(121, 140)},
+                     {w, WM_MOVE, kSent | kLParam, 0, lparam(131, 135)}},
+                    "moving by the caption");
+    EXPECT_FALSE(GetCapture());
+}
+
+TEST_F(DefaultProc, KeyboardMoveAndEscapePutsItBack) {
+    run_loop_with({key_down(VK_SPACE, true), key_down('M'), key_down(VK_RIGHT), key_down(VK_RIGHT), key_down(VK_DOWN),
+                   key_down(VK_RETURN)});
+    RECT r = rect_of(w);
+    EXPECT_EQ(r.left, 116);
+    EXPECT_EQ(r.top, 108);
+    run_loop_with({key_down(VK_SPACE, true), key_down('M'), key_down(VK_LEFT), key_down(VK_ESCAPE)});
+    r = rect_of(w);
+    EXPECT_EQ(r.left, 116);
+}
+
+TEST_F(DefaultProc, MinimiseBoxAndDoubleClickOnTheIconRestores) {
+    RECT normal = rect_of(w);
+    // The minimise box is the caption's last 18 pixels.
+    run_loop_with({button_down(290, 110), button_up(290, 110)});
+    ASSERT_TRUE(IsIconic(w));
+    auto info = inspect::window(w);
+    EXPECT_TRUE(info->minimized);
+    RECT icon = rect_of(w);
+    int x = icon.left + 10;
+    int y = icon.top + 10;
+    run_loop_with({button_down(x, y), button_up(x, y), button_down(x, y), button_up(x, y)});
+    EXPECT_FALSE(IsIconic(w));
+    RECT back = rect_of(w);
+    EXPECT_EQ(back.left, normal.left);
+    EXPECT_EQ(back.bottom, normal.bottom);
+    EXPECT_EQ(GetActiveWindow(), w);
+}
+
+TEST_F(DefaultProc, SecondMinimisedWindowTakesTheNextSlot) {
+    HWND v = make_top("V", 300, 100, 100, 100);
+    ShowWindow(v, SW_SHOWNORMAL);
+    ShowWindow(w, SW_MINIMIZE);
+    ShowWindow(v, SW_MINIMIZE);
+    RECT a = rect_of(w);
+    RECT b = rect_of(v);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_GT(b.left, a.left);
+    ShowWindow(w, SW_RESTORE);
+    HWND u = make_top("U");
+    ShowWindow(u, SW_SHOWMINIMIZED);
+    EXPECT_EQ(rect_of(u).left, a.left) << "the freed slot is used again";
+}
+
+TEST_F(DefaultProc, WmActivateDefaultFocusesTheWindowButNotWhenMinimised) {
+    HWND v = make_top("V", 300, 100, 100, 100);
+    ShowWindow(v, SW_SHOWNORMAL);
+    EXPECT_EQ(GetFocus(), v);
+    ShowWindow(w, SW_SHOWMINIMIZED);
+    EXPECT_EQ(GetActiveWindow(), w);
+    EXPECT_FALSE(GetFocus());
+    inject_input(key_down(VK_RETURN));
+    pump();
+    EXPECT_FALSE(IsIconic(w)) << "Enter on an active icon restores it (a system key without focus)";
+}
+
+}  // namespace
+}  // namespace win16::user::testing

@@ -1,0 +1,198 @@
+#include "native_windows.h"
+
+#include <string>
+
+#include "surface_pixels.h"
+#include "win16/inspect.h"
+#include "win16/user.h"
+
+namespace win16::sdl {
+
+namespace {
+
+SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
+    // Our window manager knows where its caption is; the desktop moves the window by it.
+    const HWND hwnd(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(data)));
+    const auto info = inspect::window(hwnd);
+    if (!info) return SDL_HITTEST_NORMAL;
+    const int sx = info->outer.left + point->x;
+    const int sy = info->outer.top + point->y;
+    const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy)));
+    return hit == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+bool same_rect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+SDL_SystemCursor system_cursor_of(const std::string& shape) {
+    if (shape == "wait") return SDL_SYSTEM_CURSOR_WAIT;
+    if (shape == "ibeam") return SDL_SYSTEM_CURSOR_IBEAM;
+    if (shape == "cross") return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+}  // namespace
+
+NativeWindows::NativeWindows(int screen_width, int screen_height)
+    : screen_width_(screen_width), screen_height_(screen_height) {}
+
+NativeWindows::~NativeWindows() {
+    for (auto& [key, native] : natives_) {
+        SDL_DestroyWindow(native.window);
+    }
+    if (cursor_) SDL_FreeCursor(cursor_);
+}
+
+NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen) {
+    // Only an override-redirect window given the focus covers every other window and keeps
+    // both grabs under a window manager; ordinary windows stay managed.
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, full_screen ? "1" : "0");
+    const int width = std::max(1, outer.right - outer.left);
+    const int height = std::max(1, outer.bottom - outer.top);
+    SDL_Window* window = SDL_CreateWindow("", outer.left, outer.top, width, height,
+                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    Native& native = natives_[hwnd.value];
+    native.window = window;
+    native.full_screen = full_screen;
+    native.placed = outer;
+    if (window) {
+        SDL_SetWindowHitTest(window, hit_test, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd.value)));
+    }
+    return native;
+}
+
+void NativeWindows::place(Native& native, const RECT& outer) {
+    if (same_rect(native.placed, outer)) return;
+    SDL_SetWindowPosition(native.window, outer.left, outer.top);
+    SDL_SetWindowSize(native.window, std::max(1, outer.right - outer.left), std::max(1, outer.bottom - outer.top));
+    native.placed = outer;
+}
+
+void NativeWindows::paint(Native& native, HWND hwnd) {
+    const auto info = inspect::window(hwnd);
+    if (!info || !info->surface) return;
+    int width = 0;
+    int height = 0;
+    surface_xrgb(info->surface, scratch_, &width, &height);
+    SDL_Surface* target = SDL_GetWindowSurface(native.window);
+    if (!target) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), width, height, 32, width * 4,
+                                                             SDL_PIXELFORMAT_RGB888);
+    if (source) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(native.window);
+}
+
+void NativeWindows::grab(Native& native, bool on) {
+    if (on) {
+        SDL_SetWindowInputFocus(native.window);
+        SDL_SetWindowGrab(native.window, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
+    } else {
+        SDL_SetWindowKeyboardGrab(native.window, SDL_FALSE);
+        SDL_SetWindowGrab(native.window, SDL_FALSE);
+    }
+}
+
+void NativeWindows::sync_cursor() {
+    const inspect::CursorInfo cursor = inspect::cursor();
+    SDL_ShowCursor(cursor.visible ? SDL_ENABLE : SDL_DISABLE);
+    const int kind = static_cast<int>(system_cursor_of(cursor.shape));
+    if (kind == cursor_kind_) return;
+    SDL_Cursor* next = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(kind));
+    if (!next) return;
+    SDL_SetCursor(next);
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = next;
+    cursor_kind_ = kind;
+}
+
+void NativeWindows::sync() {
+    const std::vector<inspect::WindowInfo> windows = inspect::top_level_windows();
+
+    // Native windows whose window is gone go too.
+    for (auto it = natives_.begin(); it != natives_.end();) {
+        bool alive = false;
+        for (const auto& w : windows) alive = alive || w.hwnd.value == it->first;
+        if (alive) {
+            ++it;
+        } else {
+            SDL_DestroyWindow(it->second.window);
+            it = natives_.erase(it);
+        }
+    }
+
+    // Bottom to top, so that the desktop stacks them as we do.
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+        auto found = natives_.find(w->hwnd.value);
+        if (!w->visible) {
+            if (found != natives_.end() && found->second.shown) {
+                if (found->second.full_screen) grab(found->second, false);
+                SDL_HideWindow(found->second.window);
+                found->second.shown = false;
+            }
+            continue;
+        }
+        const bool full_screen = (w->style & WS_POPUP) && w->outer.left <= 0 && w->outer.top <= 0 &&
+                                 w->outer.right >= screen_width_ && w->outer.bottom >= screen_height_;
+        Native& native = found != natives_.end() ? found->second : create_native(w->hwnd, w->outer, full_screen);
+        if (!native.window) continue;
+        place(native, w->outer);
+        SDL_SetWindowTitle(native.window, w->title.c_str());
+        if (w->owner && native.owner != w->owner) {
+            auto owner = natives_.find(w->owner.value);
+            if (owner != natives_.end() && owner->second.window) {
+                SDL_SetWindowModalFor(native.window, owner->second.window);
+                native.owner = w->owner;
+            }
+        }
+        if (!native.shown) {
+            SDL_ShowWindow(native.window);
+            native.shown = true;
+            if (native.full_screen) grab(native, true);
+        }
+        paint(native, w->hwnd);
+    }
+
+    if (!windows.empty() && windows.front().visible && windows.front().hwnd != top_) {
+        top_ = windows.front().hwnd;
+        auto top = natives_.find(top_.value);
+        if (top != natives_.end() && top->second.window) SDL_RaiseWindow(top->second.window);
+    }
+    sync_cursor();
+}
+
+HWND NativeWindows::window_of(Uint32 native_id) const {
+    for (const auto& [key, native] : natives_) {
+        if (native.window && SDL_GetWindowID(native.window) == native_id) return HWND(key);
+    }
+    return HWND();
+}
+
+POINT NativeWindows::origin_of(Uint32 native_id) const {
+    for (const auto& [key, native] : natives_) {
+        if (native.window && SDL_GetWindowID(native.window) == native_id) {
+            return POINT{native.placed.left, native.placed.top};
+        }
+    }
+    return POINT{0, 0};
+}
+
+void NativeWindows::follow_move(Uint32 native_id, int x, int y) {
+    for (auto& [key, native] : natives_) {
+        if (!native.window || SDL_GetWindowID(native.window) != native_id) continue;
+        const int width = native.placed.right - native.placed.left;
+        const int height = native.placed.bottom - native.placed.top;
+        if (native.placed.left == x && native.placed.top == y) return;
+        native.placed = RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                             static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
+        MoveWindow(HWND(key), x, y, width, height, FALSE);
+        return;
+    }
+}
+
+}  // namespace win16::sdl

@@ -1,0 +1,54 @@
+// Keeps one borderless native window for each visible top-level window of ours, placed,
+// titled, stacked and painted as our window manager says.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace win16::sdl {
+
+class NativeWindows {
+public:
+    NativeWindows(int screen_width, int screen_height);
+    ~NativeWindows();
+    NativeWindows(const NativeWindows&) = delete;
+    NativeWindows& operator=(const NativeWindows&) = delete;
+
+    // Brings the native windows in line with ours and shows their finished pixels.
+    void sync();
+    // Ours for a native window id, or 0.
+    HWND window_of(Uint32 native_id) const;
+    // The screen position of a native window's top-left corner.
+    POINT origin_of(Uint32 native_id) const;
+    // Our window follows a move the desktop made by its caption.
+    void follow_move(Uint32 native_id, int x, int y);
+
+private:
+    struct Native {
+        SDL_Window* window = nullptr;
+        RECT placed{0, 0, 0, 0};
+        bool shown = false;
+        bool full_screen = false;
+        HWND owner;
+    };
+
+    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen);
+    void place(Native& native, const RECT& outer);
+    void paint(Native& native, HWND hwnd);
+    void grab(Native& native, bool on);
+    void sync_cursor();
+
+    int screen_width_;
+    int screen_height_;
+    std::map<WORD, Native> natives_;
+    HWND top_;
+    std::vector<std::uint32_t> scratch_;
+    SDL_Cursor* cursor_ = nullptr;
+    int cursor_kind_ = -1;
+};
+
+}  // namespace win16::sdl

@@ -1,0 +1,172 @@
+#include "sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <optional>
+
+#include "native_windows.h"
+#include "sdl_keys.h"
+#include "win16/inspect.h"
+#include "win16/kernel.h"
+#include "win16/runtime.h"
+#include "win16/user.h"
+
+namespace win16::sdl {
+
+namespace {
+
+ScreenSize the_screen;
+
+host::MouseButton button_of(Uint8 sdl_button) {
+    switch (sdl_button) {
+    case SDL_BUTTON_RIGHT: return host::MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return host::MouseButton::Middle;
+    default: return host::MouseButton::Left;
+    }
+}
+
+class SdlHost final : public host::Host {
+public:
+    explicit SdlHost(ScreenSize screen) : windows_(screen.width, screen.height) {}
+    ~SdlHost() override { SDL_Quit(); }
+
+    // The program is idle: everything it drew is finished, so this is when to show it.
+    void wait(std::optional<DWORD> deadline) override {
+        windows_.sync();
+        SDL_Event event;
+        if (!deadline) {
+            if (SDL_WaitEvent(&event)) handle(event);
+        } else {
+            const auto remaining = static_cast<std::int32_t>(*deadline - GetTickCount());
+            if (remaining > 0 && SDL_WaitEventTimeout(&event, remaining)) handle(event);
+        }
+        drain();
+    }
+
+    void poll(host::PollPoint) override { drain(); }
+
+    void sleep(DWORD ms) override {
+        windows_.sync();
+        SDL_Delay(ms);
+        drain();
+    }
+
+    void present() override { windows_.sync(); }
+
+private:
+    void drain() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void inject(const host::InputEvent& input) {
+        win16::report_activity();
+        user::inject_input(input);
+    }
+
+    void key(const SDL_KeyboardEvent& key, host::InputKind kind) {
+        host::InputEvent input;
+        input.kind = kind;
+        input.vk = virtual_key_of(key.keysym.sym);
+        if (input.vk == 0) return;
+        input.alt = (key.keysym.mod & KMOD_ALT) != 0;
+        input.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+        input.control = (key.keysym.mod & KMOD_CTRL) != 0;
+        inject(input);
+    }
+
+    POINT screen_point(Uint32 native_id, int x, int y) const {
+        const POINT origin = windows_.origin_of(native_id);
+        return POINT{static_cast<std::int16_t>(origin.x + x), static_cast<std::int16_t>(origin.y + y)};
+    }
+
+    void window_event(const SDL_WindowEvent& w) {
+        const HWND hwnd = windows_.window_of(w.windowID);
+        if (!hwnd) return;
+        switch (w.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            windows_.follow_move(w.windowID, w.data1, w.data2);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            windows_.sync();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Asked to quit from outside (the desktop's session, a signal): end the session as
+    // Windows does, so that the program saves what it must.
+    void end_session() {
+        for (const auto& w : inspect::top_level_windows()) {
+            if (SendMessage(w.hwnd, WM_QUERYENDSESSION, 0, 0) == 0) return;
+        }
+        for (const auto& w : inspect::top_level_windows()) {
+            if (IsWindow(w.hwnd)) SendMessage(w.hwnd, WM_ENDSESSION, 1, 0);
+        }
+    }
+
+    void handle(const SDL_Event& event) {
+        host::InputEvent input;
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            key(event.key, host::InputKind::KeyDown);
+            break;
+        case SDL_KEYUP:
+            key(event.key, host::InputKind::KeyUp);
+            break;
+        case SDL_MOUSEMOTION:
+            input.kind = host::InputKind::MouseMove;
+            input.pt = screen_point(event.motion.windowID, event.motion.x, event.motion.y);
+            inject(input);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            input.kind = event.type == SDL_MOUSEBUTTONDOWN ? host::InputKind::ButtonDown : host::InputKind::ButtonUp;
+            input.button = button_of(event.button.button);
+            input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
+            inject(input);
+            break;
+        case SDL_WINDOWEVENT:
+            window_event(event.window);
+            break;
+        case SDL_QUIT:
+            end_session();
+            break;
+        default:
+            break;
+        }
+    }
+
+    NativeWindows windows_;
+};
+
+}  // namespace
+
+std::unique_ptr<host::Host> create_host(std::string* error) {
+    // Our idle time must not hide the user's: let the desktop's own screen saver run.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Alt+Tab reaches the full-screen window instead of minimising it.
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        *error = std::string("cannot read the screen's size: ") + SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    the_screen = ScreenSize{mode.w, mode.h};
+    win16::use_real_clock();
+    return std::make_unique<SdlHost>(the_screen);
+}
+
+ScreenSize screen_size() { return the_screen; }
+
+}  // namespace win16::sdl

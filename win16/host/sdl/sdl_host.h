@@ -1,0 +1,22 @@
+// The SDL2 host: each top-level window a native window, the real clock, real input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win16/host.h"
+
+namespace win16::sdl {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Starts SDL's video; nullptr with a message when there is no display to show on.
+[[nodiscard]] std::unique_ptr<host::Host> create_host(std::string* error);
+
+// The real screen's size, for HORZRES and VERTRES; valid once create_host succeeded.
+ScreenSize screen_size();
+
+}  // namespace win16::sdl

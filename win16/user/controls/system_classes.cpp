@@ -1,0 +1,43 @@
+#include "controls/system_classes.h"
+
+#include "controls/button.h"
+#include "controls/edit.h"
+#include "controls/listbox.h"
+#include "controls/scrollbar.h"
+#include "controls/static.h"
+#include "dialogs/dialog_state.h"
+
+namespace win16::controls {
+
+namespace {
+
+void register_one(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
+    WNDCLASS wc{};
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursor(HINSTANCE(), cursor);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
+}  // namespace
+
+void register_system_classes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    register_one("button", button_proc, CS_DBLCLKS, IDC_ARROW);
+    register_one("static", static_proc, 0, IDC_ARROW);
+    register_one("edit", edit_proc, CS_DBLCLKS, IDC_IBEAM);
+    register_one("listbox", listbox_proc, CS_DBLCLKS, IDC_ARROW);
+    register_one("scrollbar", scrollbar_proc, CS_DBLCLKS, IDC_ARROW);
+    register_one(dialogs::kDialogClass, dialogs::dialog_window_proc, CS_SAVEBITS, IDC_ARROW);
+}
+
+}  // namespace win16::controls
+
+namespace win16::dialogs {
+
+void register_dialog_class() { controls::register_system_classes(); }
+
+}  // namespace win16::dialogs

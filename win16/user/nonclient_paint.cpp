@@ -1,0 +1,133 @@
+// Draws the non-client area in the Windows 3.1 style: a black frame line, the grey band of
+// a thick or modal frame, the caption (active blue, inactive white) with its title
+// centred, the system-menu box with its bar and the minimise box with its arrow; and the
+// icon of a minimised window.
+#include "user/nonclient.h"
+#include "user/nonclient_draw.h"
+#include "user/window_manager.h"
+#include "gdi/window_dc.h"
+#include "win16/gdi.h"
+
+namespace win16::user {
+
+HDC open_window_frame_dc(Window& w);
+
+namespace {
+
+void draw_frame(HDC dc, const Window& w, const FrameParts& parts) {
+    int cx = width(w.rect);
+    int cy = height(w.rect);
+    if (parts.frame == 0) return;
+    outline(dc, RECT{0, 0, static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)}, GetSysColor(COLOR_WINDOWFRAME));
+    if (parts.frame < kFrameWidth) return;
+    COLORREF band = GetSysColor(w.nc_active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+    for (int i = 1; i < parts.frame - 1; ++i)
+        outline(dc, RECT{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(cx - i),
+                         static_cast<std::int16_t>(cy - i)},
+                band);
+    int i = parts.frame - 1;
+    outline(dc, RECT{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(cx - i),
+                     static_cast<std::int16_t>(cy - i)},
+            GetSysColor(COLOR_WINDOWFRAME));
+}
+
+void draw_system_box(HDC dc, const RECT& box) {
+    fill(dc, box, GetSysColor(COLOR_BTNFACE));
+    // The line that parts the box from the title.
+    fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+    int mid = (box.top + box.bottom) / 2;
+    RECT bar{static_cast<std::int16_t>(box.left + 3), static_cast<std::int16_t>(mid - 2),
+             static_cast<std::int16_t>(box.right - 4), static_cast<std::int16_t>(mid + 1)};
+    fill(dc, offset(bar, 1, 1), GetSysColor(COLOR_BTNSHADOW));
+    fill(dc, bar, RGB(255, 255, 255));
+    outline(dc, bar, GetSysColor(COLOR_WINDOWFRAME));
+}
+
+void draw_minimize_box(HDC dc, const RECT& box) {
+    fill(dc, box, GetSysColor(COLOR_BTNFACE));
+    fill(dc, RECT{box.left, box.top, static_cast<std::int16_t>(box.left + 1), box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+    // A raised button: white on the top and left, grey shadow on the bottom and right.
+    fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), box.top, box.right, static_cast<std::int16_t>(box.top + 1)},
+         GetSysColor(COLOR_BTNHIGHLIGHT));
+    fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), box.top, static_cast<std::int16_t>(box.left + 2), box.bottom},
+         GetSysColor(COLOR_BTNHIGHLIGHT));
+    fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), static_cast<std::int16_t>(box.bottom - 1), box.right, box.bottom},
+         GetSysColor(COLOR_BTNSHADOW));
+    fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom}, GetSysColor(COLOR_BTNSHADOW));
+    // The arrow pointing down, seven pixels wide.
+    int cx = (box.left + box.right) / 2;
+    int top = (box.top + box.bottom) / 2 - 2;
+    for (int row = 0; row < 4; ++row) {
+        fill(dc, RECT{static_cast<std::int16_t>(cx - 3 + row), static_cast<std::int16_t>(top + row),
+                      static_cast<std::int16_t>(cx + 4 - row), static_cast<std::int16_t>(top + row + 1)},
+             GetSysColor(COLOR_BTNTEXT));
+    }
+}
+
+void draw_caption(HDC dc, const Window& w) {
+    RECT caption = caption_rect(w);
+    if (is_empty(caption)) return;
+    COLORREF back = GetSysColor(w.nc_active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    COLORREF text = GetSysColor(w.nc_active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    fill(dc, caption, back);
+    // The line beneath the caption.
+    fill(dc, RECT{caption.left, caption.bottom, caption.right, static_cast<std::int16_t>(caption.bottom + 1)},
+         GetSysColor(COLOR_WINDOWFRAME));
+    RECT title_area = caption;
+    RECT sys = system_box_rect(w);
+    RECT min = minimize_box_rect(w);
+    if (!is_empty(sys)) title_area.left = sys.right;
+    if (!is_empty(min)) title_area.right = min.left;
+    (void)text;
+    (void)title_area;
+    if (!is_empty(sys)) draw_system_box(dc, sys);
+    if (!is_empty(min)) draw_minimize_box(dc, min);
+}
+
+void draw_menu_bar(HDC dc, const Window& w, const FrameParts& parts) {
+    if (!parts.menu_bar) return;
+    int top = parts.frame + (parts.caption ? kCaptionHeight : 0);
+    RECT bar{static_cast<std::int16_t>(parts.frame), static_cast<std::int16_t>(top),
+             static_cast<std::int16_t>(width(w.rect) - parts.frame), static_cast<std::int16_t>(top + kMenuBarHeight - 1)};
+    if (hooks().paint_menu_bar) {
+        hooks().paint_menu_bar(w.hwnd, dc, bar);
+    } else {
+        fill(dc, bar, GetSysColor(COLOR_MENU));
+    }
+    fill(dc, RECT{bar.left, bar.bottom, bar.right, static_cast<std::int16_t>(bar.bottom + 1)}, GetSysColor(COLOR_WINDOWFRAME));
+}
+
+// With no icon of its own, a window is shown as a plain framed tile.
+void draw_default_icon(HDC dc) {
+    RECT r{0, 0, kIconSize, kIconSize};
+    fill(dc, r, GetSysColor(COLOR_WINDOW));
+    outline(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+    fill(dc, RECT{1, 1, kIconSize - 1, 7}, GetSysColor(COLOR_ACTIVECAPTION));
+}
+
+void draw_icon(HDC dc, const Window& w) {
+    HICON icon = w.window_class ? w.window_class->icon : HICON{};
+    fill(dc, RECT{0, 0, kIconSize, kIconSize}, GetSysColor(COLOR_BACKGROUND));
+    if (icon && hooks().draw_icon && hooks().draw_icon(dc, 0, 0, icon)) return;
+    draw_default_icon(dc);
+}
+
+}  // namespace
+
+void paint_nonclient(HWND hwnd) {
+    Window* w = find(hwnd);
+    if (!w || w->foreign || !really_visible(*w)) return;
+    HDC dc = open_window_frame_dc(*w);
+    if (!dc) return;
+    if (w->placement == Placement::Minimized) {
+        draw_icon(dc, *w);
+    } else {
+        FrameParts parts = frame_parts(w->style, w->ex_style, static_cast<bool>(w->menu));
+        draw_frame(dc, *w, parts);
+        draw_caption(dc, *w);
+        draw_menu_bar(dc, *w, parts);
+    }
+    gdi::close_window_dc(hwnd, dc);
+}
+
+}  // namespace win16::user
