@@ -1,10 +1,13 @@
-// Maps rows of RGB pixels to palette indices, with Floyd-Steinberg error diffusion in
-// alternating directions (serpentine), or to the nearest entry alone.
+// Maps rows of RGB pixels to palette indices, with Floyd-Steinberg error diffusion or to
+// the nearest entry alone. Diffusion runs left to right, four rows side by side.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "band_sweep.h"
 #include "nearest_color.h"
 #include "palette.h"
 
@@ -17,20 +20,18 @@ public:
     ColorDither(std::size_t width, const Palette& palette, Diffusion diffusion);
 
     // Rows must come top to bottom: each carries its error into the next.
-    void map_row(const BYTE* rgb, BYTE* indices);
+    void map_rows(const BYTE* const* rgb, BYTE* const* indices, unsigned count);
 
 private:
-    void diffuse_row(const BYTE* rgb, BYTE* indices);
+    void diffuse_band(const BYTE* const* rgb, BYTE* const* indices, unsigned count);
 
     std::size_t width_;
     Diffusion diffusion_;
     std::vector<int> levels_;  // r, g, b of each entry
     InverseMap map_;
-    // Error still owed to each pixel of this row and the next, in sixteenths, 3 a pixel,
-    // with one pixel of margin on each side.
-    std::vector<int> this_row_;
-    std::vector<int> next_row_;
-    bool leftwards_ = false;
+    // errors_[j]: what the row above owes row j of a band, in sixteenths, 3 cells a pixel
+    // and a margin pixel at each end; errors_[count] passes on to the next band.
+    std::array<std::vector<std::int16_t>, kSweepRows + 1> errors_;
 };
 
 // Packs 8-bit indices (all below 16) into 4-bit pairs, high nibble first.

@@ -102,17 +102,22 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
 
     const Diffusion diffusion = (flags & SORNDEC_DITHER) != 0 ? Diffusion::FloydSteinberg : Diffusion::None;
     ColorDither dither(width, palette, diffusion);
-    std::vector<BYTE> indices(bit_count == 4 ? width : 0);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        BYTE* out = dib_row(block, layout, y);
-        const BYTE* in = rgb.get() + y * rgb_stride;
-        if (bit_count == 8) {
-            dither.map_row(in, out);
-        } else {
-            dither.map_row(in, indices.data());
-            pack_nibbles(indices.data(), width, out);
+    // 4-bit rows are mapped into whole bytes first, then packed.
+    std::vector<BYTE> unpacked(bit_count == 4 ? std::size_t{width} * kBatch : 0);
+    const BYTE* in[kBatch];
+    BYTE* out[kBatch];
+    for (std::uint32_t y = 0; y < height;) {
+        const unsigned count = std::min<std::uint32_t>(kBatch, height - y);
+        for (unsigned i = 0; i < count; ++i) {
+            in[i] = rgb.get() + (y + i) * rgb_stride;
+            out[i] = bit_count == 8 ? dib_row(block, layout, y + i) : unpacked.data() + std::size_t{i} * width;
         }
-        if (watch.work(width)) return SORNDEC_ERR_ABORTED;
+        dither.map_rows(in, out, count);
+        if (bit_count == 4) {
+            for (unsigned i = 0; i < count; ++i) pack_nibbles(out[i], width, dib_row(block, layout, y + i));
+        }
+        y += count;
+        if (watch.work(std::size_t{width} * count)) return SORNDEC_ERR_ABORTED;
     }
     return SORNDEC_OK;
 }
@@ -136,9 +141,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
         const unsigned count = std::min<std::uint32_t>(kBatch, layout.height - y);
         for (unsigned i = 0; i < count; ++i) rows[i] = dib_row(block, layout, y + i);
         if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
-        if (dithered) {
-            for (unsigned i = 0; i < count; ++i) dither.map_row(rows[i]);
-        }
+        if (dithered) dither.map_rows(rows, count);
         y += count;
         if (watch.work(std::size_t{layout.width} * count)) return SORNDEC_ERR_ABORTED;
     }

@@ -48,12 +48,13 @@ private:
 
 std::int16_t expand_file(LPCSTR path, HGLOBAL* dib_handle_out, void* palette_block, DWORD flags,
                          SorndecAbortProc abort_proc) {
+    sorndec::AbortWatch watch(abort_proc, &sorndec::poll_host);
+    if (watch.check()) return SORNDEC_ERR_ABORTED;
     const auto file = sorndec::host_path_of(path);
     if (!file) return SORNDEC_ERR_NOT_FOUND;
     std::vector<BYTE> bytes;
     if (std::int16_t rc = sorndec::read_file_bytes(*file, bytes); rc < 0) return rc;
 
-    sorndec::AbortWatch watch(abort_proc, &sorndec::poll_host);
     GlobalDib dib;
     sorndec::Palette palette;
     if (std::int16_t rc = sorndec::expand_photo(bytes.data(), bytes.size(), flags, watch, dib, palette); rc < 0) {

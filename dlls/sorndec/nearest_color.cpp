@@ -5,61 +5,90 @@
 #include <limits>
 
 namespace sorndec {
+namespace {
+
+// Squared distance from `v` to the nearest and the farthest level of [low, high].
+void axis_range(int v, int low, int high, int& near, int& far) {
+    const int to_low = v - low;
+    const int to_high = v - high;
+    if (v < low) {
+        near = to_low * to_low;
+    } else if (v > high) {
+        near = to_high * to_high;
+    } else {
+        near = 0;
+    }
+    far = std::max(to_low * to_low, to_high * to_high);
+}
+
+}  // namespace
 
 NearestColor::NearestColor(const Palette& palette) {
     for (unsigned i = 0; i < palette.count; ++i) {
-        const Rgb c = palette.colors[i];
-        by_green_.push_back({c.r, c.g, c.b, static_cast<BYTE>(i)});
-    }
-    std::stable_sort(by_green_.begin(), by_green_.end(), [](const Entry& a, const Entry& b) { return a.g < b.g; });
-    std::size_t next = 0;
-    for (int g = 0; g < 256; ++g) {
-        while (next < by_green_.size() && by_green_[next].g < g) ++next;
-        first_at_green_[static_cast<std::size_t>(g)] = static_cast<std::uint16_t>(next);
+        colors_.push_back({palette.colors[i].r, palette.colors[i].g, palette.colors[i].b});
     }
 }
 
-BYTE NearestColor::find(int r, int g, int b) const {
-    if (by_green_.empty()) return 0;
+const std::vector<BYTE>& NearestColor::candidates(int box) {
+    std::vector<BYTE>& list = candidates_[static_cast<std::size_t>(box)];
+    if (known_[static_cast<std::size_t>(box)]) return list;
+    known_[static_cast<std::size_t>(box)] = true;
+    const int low[3] = {(box >> 6) << kBoxShift, ((box >> 3) & 7) << kBoxShift, (box & 7) << kBoxShift};
+    std::vector<int> nearest(colors_.size());
+    int best_far = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < colors_.size(); ++i) {
+        int near_sum = 0;
+        int far_sum = 0;
+        for (int k = 0; k < 3; ++k) {
+            int near = 0;
+            int far = 0;
+            axis_range(colors_[i][static_cast<std::size_t>(k)], low[k], low[k] + (1 << kBoxShift) - 1, near, far);
+            near_sum += near;
+            far_sum += far;
+        }
+        nearest[i] = near_sum;
+        best_far = std::min(best_far, far_sum);
+    }
+    for (std::size_t i = 0; i < colors_.size(); ++i) {
+        if (nearest[i] <= best_far) list.push_back(static_cast<BYTE>(i));
+    }
+    return list;
+}
+
+BYTE NearestColor::find(int r, int g, int b) {
+    if (colors_.empty()) return 0;
+    r = std::clamp(r, 0, 255);
+    g = std::clamp(g, 0, 255);
+    b = std::clamp(b, 0, 255);
+    const int box = (r >> kBoxShift) << 6 | (g >> kBoxShift) << 3 | (b >> kBoxShift);
     int best = std::numeric_limits<int>::max();
     BYTE best_index = 0;
-    const auto consider = [&](const Entry& e) {
-        const int dr = e.r - r;
-        const int dg = e.g - g;
-        const int db = e.b - b;
+    for (BYTE i : candidates(box)) {
+        const auto& c = colors_[i];
+        const int dr = c[0] - r;
+        const int dg = c[1] - g;
+        const int db = c[2] - b;
         const int d = dr * dr + dg * dg + db * db;
-        if (d < best || (d == best && e.index < best_index)) {
+        if (d < best) {  // candidates come in index order: ties go to the lower index
             best = d;
-            best_index = e.index;
-        }
-    };
-    const auto start = static_cast<std::ptrdiff_t>(first_at_green_[static_cast<std::size_t>(std::clamp(g, 0, 255))]);
-    const auto n = static_cast<std::ptrdiff_t>(by_green_.size());
-    std::ptrdiff_t up = start;
-    std::ptrdiff_t down = start - 1;
-    while (up < n || down >= 0) {
-        if (up < n) {
-            const int dg = by_green_[static_cast<std::size_t>(up)].g - g;
-            if (dg * dg > best) {
-                up = n;
-            } else {
-                consider(by_green_[static_cast<std::size_t>(up++)]);
-            }
-        }
-        if (down >= 0) {
-            const int dg = g - by_green_[static_cast<std::size_t>(down)].g;
-            if (dg * dg > best) {
-                down = -1;
-            } else {
-                consider(by_green_[static_cast<std::size_t>(down--)]);
-            }
+            best_index = i;
         }
     }
     return best_index;
 }
 
-InverseMap::InverseMap(const Palette& palette) : nearest_(palette), table_(std::size_t{1} << 18, kUnfilled) {
+InverseMap::InverseMap(const Palette& palette) : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
     assert(palette.count <= kUnfilled);
+}
+
+BYTE InverseMap::fill(unsigned key) {
+    // The centre of the cell stands for every colour in it.
+    const int r = static_cast<int>((key >> 11) << 3 | 4);
+    const int g = static_cast<int>(((key >> 5) & 63) << 2 | 2);
+    const int b = static_cast<int>((key & 31) << 3 | 4);
+    const BYTE index = nearest_.find(r, g, b);
+    table_[key] = index;
+    return index;
 }
 
 }  // namespace sorndec

@@ -1,5 +1,5 @@
-// Nearest palette entry of a colour (squared RGB distance), and a lazily filled lookup
-// table over a 6-6-6 grid that makes the per-pixel search a single load.
+// Nearest palette entry of a colour (squared RGB distance), exact, and a lazily filled
+// lookup table over a 5-6-5 grid that makes the per-pixel search a single load.
 #pragma once
 
 #include <array>
@@ -10,23 +10,25 @@
 
 namespace sorndec {
 
+// Colour space cut into 8 x 8 x 8 boxes of 32 levels a side. Each box keeps, once asked,
+// the entries that can be nearest to some colour inside it: those whose smallest distance
+// to the box is within the smallest largest distance of any entry. A search then looks at
+// a handful of entries instead of all of them.
 class NearestColor {
 public:
     explicit NearestColor(const Palette& palette);
 
-    // Index of the entry nearest (r, g, b); the search runs outwards along green and stops
-    // once green alone is farther than the best so far.
-    BYTE find(int r, int g, int b) const;
+    BYTE find(int r, int g, int b);
 
 private:
-    struct Entry {
-        int r;
-        int g;
-        int b;
-        BYTE index;
-    };
-    std::vector<Entry> by_green_;
-    std::array<std::uint16_t, 256> first_at_green_{};
+    static constexpr int kBoxShift = 5;
+    static constexpr int kBoxes = 8 * 8 * 8;
+
+    const std::vector<BYTE>& candidates(int box);
+
+    std::vector<std::array<int, 3>> colors_;
+    std::array<std::vector<BYTE>, kBoxes> candidates_;
+    std::array<bool, kBoxes> known_{};
 };
 
 class InverseMap {
@@ -34,16 +36,15 @@ public:
     explicit InverseMap(const Palette& palette);
 
     BYTE lookup(unsigned r, unsigned g, unsigned b) {
-        const unsigned key = (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
+        const unsigned key = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
         BYTE index = table_[key];
-        if (index == kUnfilled) {
-            index = nearest_.find(static_cast<int>(r | 2), static_cast<int>(g | 2), static_cast<int>(b | 2));
-            table_[key] = index;
-        }
+        if (index == kUnfilled) index = fill(key);
         return index;
     }
 
 private:
+    BYTE fill(unsigned key);
+
     // Photo palettes here hold at most 236 entries, so this index never names one.
     static constexpr BYTE kUnfilled = 0xFF;
     NearestColor nearest_;

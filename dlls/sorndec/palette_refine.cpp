@@ -17,7 +17,7 @@ bool refine_palette(const std::vector<ColorSample>& samples, unsigned iterations
         double b = 0;
     };
     for (unsigned pass = 0; pass < iterations; ++pass) {
-        const NearestColor nearest(palette);
+        NearestColor nearest(palette);
         std::array<Sum, 256> sums{};
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const ColorSample& s = samples[i];

@@ -165,28 +165,26 @@ std::filesystem::path Parser::picture_path() {
     fail(t, "cannot find file '" + t.text + "'");
 }
 
-void Parser::icon(Script& script, ResourceId name) {
+// Reads the picture file a statement names and converts it; a failure names the line.
+template <class Convert>
+auto Parser::picture(Convert convert) {
     skip_load_options();
     const Token at = lexer_.peek();
     const auto path = picture_path();
-    std::string error;
     const auto bytes = read_file_bytes(path);
     if (!bytes) fail(at, "cannot read '" + path.string() + "'");
-    auto image = read_icon(*bytes, &error);
-    if (!image) fail(at, path.filename().string() + ": " + error);
-    script.icons.push_back(Icon{std::move(name), std::move(*image)});
+    std::string error;
+    auto converted = convert(*bytes, &error);
+    if (!converted) fail(at, path.filename().string() + ": " + error);
+    return std::move(*converted);
+}
+
+void Parser::icon(Script& script, ResourceId name) {
+    script.icons.push_back(Icon{std::move(name), picture(read_icon)});
 }
 
 void Parser::bitmap(Script& script, ResourceId name) {
-    skip_load_options();
-    const Token at = lexer_.peek();
-    const auto path = picture_path();
-    std::string error;
-    const auto bytes = read_file_bytes(path);
-    if (!bytes) fail(at, "cannot read '" + path.string() + "'");
-    auto dib = bmp_to_packed_dib(*bytes, &error);
-    if (!dib) fail(at, path.filename().string() + ": " + error);
-    script.bitmaps.push_back(Bitmap{std::move(name), std::move(*dib)});
+    script.bitmaps.push_back(Bitmap{std::move(name), picture(bmp_to_packed_dib)});
 }
 
 namespace {

@@ -35,6 +35,8 @@ private:
     std::vector<MenuItem> menu_items();
     std::uint16_t menu_options();
     std::filesystem::path picture_path();
+    template <class Convert>
+    auto picture(Convert convert);
     void icon(Script& script, ResourceId name);
     void bitmap(Script& script, ResourceId name);
 

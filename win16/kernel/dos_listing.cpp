@@ -1,6 +1,4 @@
 // Directory listings for DlgDirList: the files, directories and drive of one DOS directory.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -47,12 +45,14 @@ std::optional<Target> split_pattern(std::string pattern) {
 }
 
 std::optional<DosEntryKind> kind_of_host_entry(const fs::path& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    if (S_ISDIR(info.st_mode)) return DosEntryKind::directory;
-    if (!S_ISREG(info.st_mode)) return std::nullopt;
-    const bool writable_by_someone = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return writable_by_someone ? DosEntryKind::file : DosEntryKind::read_only_file;
+    switch (kernel::inspect_host_entry(path)) {
+        case kernel::HostEntryKind::file: return DosEntryKind::file;
+        case kernel::HostEntryKind::read_only_file: return DosEntryKind::read_only_file;
+        case kernel::HostEntryKind::directory: return DosEntryKind::directory;
+        case kernel::HostEntryKind::missing:
+        case kernel::HostEntryKind::other: break;
+    }
+    return std::nullopt;
 }
 
 // Every visible entry of a host directory, one per DOS name (the first host name in byte

@@ -129,10 +129,13 @@ std::optional<fs::path> host_path_for_create(const DosPath& path) {
     return *parent_dir / path.components.back();
 }
 
-bool host_file_is_read_only(const fs::path& path) {
+HostEntryKind inspect_host_entry(const fs::path& path) {
     struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (::stat(path.c_str(), &info) != 0) return HostEntryKind::missing;
+    if (S_ISDIR(info.st_mode)) return HostEntryKind::directory;
+    if (!S_ISREG(info.st_mode)) return HostEntryKind::other;
+    const bool writable_by_someone = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return writable_by_someone ? HostEntryKind::file : HostEntryKind::read_only_file;
 }
 
 }  // namespace win16::kernel

@@ -43,7 +43,10 @@ std::optional<std::filesystem::path> host_path_for_create(const DosPath& path);
 
 bool is_host_directory(const std::filesystem::path& path);
 
-// True when nobody may write the file: DOS's read-only attribute.
-bool host_file_is_read_only(const std::filesystem::path& path);
+// What a host entry is as DOS sees it (symbolic links followed). A file has DOS's
+// read-only attribute only when nobody may write it, so a 0644 file owned by root is an
+// ordinary read-write file.
+enum class HostEntryKind { missing, file, read_only_file, directory, other };
+HostEntryKind inspect_host_entry(const std::filesystem::path& path);
 
 }  // namespace win16::kernel

@@ -1,8 +1,8 @@
 // OpenFile, _lread, _lwrite, _llseek and _lclose on files of the DOS view.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,18 +36,6 @@ void set_path_name(OFSTRUCT* info, const std::string& dos_path) {
     info->szPathName[count] = '\0';
 }
 
-struct HostFile {
-    bool exists = false;
-    bool directory = false;
-    bool read_only = false;
-};
-
-HostFile inspect(const fs::path& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return {};
-    return {true, S_ISDIR(info.st_mode), (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0};
-}
-
 UINT error_of_errno() { return errno == ENOENT ? kFileNotFound : kAccessDenied; }
 
 // Not found: DOS told a missing file in an existing directory from a missing directory.
@@ -67,36 +55,39 @@ int open_flags(UINT access) {
     }
 }
 
-// The host file behind a DOS path, opened as the mode asks; -1 with `error` set when not.
-int open_host_file(const DosPath& path, UINT mode, UINT& error) {
-    const UINT access = mode & kAccessMask;
-    if (mode & OF_CREATE) {
-        const std::optional<fs::path> host = host_path_for_create(path);
-        if (!host) return error = kPathNotFound, -1;
-        const HostFile existing = inspect(*host);
-        // DOS would not create over a directory or a file with the read-only attribute.
-        if (existing.directory || existing.read_only) return error = kAccessDenied, -1;
-        const int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) error = error_of_errno();
-        return fd;
-    }
-    const std::optional<fs::path> host = host_path_of(path);
-    if (!host) return error = not_found_error(path), -1;
-    const HostFile existing = inspect(*host);
-    if (existing.directory) return error = kAccessDenied, -1;
-    if (existing.read_only && access != OF_READ) return error = kAccessDenied, -1;
-    const int fd = ::open(host->c_str(), open_flags(access) | O_CLOEXEC);
-    if (fd < 0) error = error_of_errno();
-    return fd;
+struct Opened {
+    int fd = -1;
+    UINT error = 0;  // the DOS error when fd is -1
+};
+
+Opened refused(UINT error) { return {-1, error}; }
+Opened opened(int fd) { return fd >= 0 ? Opened{fd, 0} : refused(error_of_errno()); }
+
+// Creates the file, or empties the existing one of that name (found in any case).
+Opened create_host_file(const DosPath& path) {
+    const std::optional<fs::path> host = host_path_for_create(path);
+    if (!host) return refused(kPathNotFound);
+    // DOS would not create over a directory or a file with the read-only attribute.
+    const HostEntryKind existing = inspect_host_entry(*host);
+    if (existing != HostEntryKind::missing && existing != HostEntryKind::file) return refused(kAccessDenied);
+    return opened(::open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
-bool delete_host_file(const DosPath& path, UINT& error) {
+Opened open_existing_host_file(const DosPath& path, UINT access) {
     const std::optional<fs::path> host = host_path_of(path);
-    if (!host) return error = not_found_error(path), false;
-    const HostFile existing = inspect(*host);
-    if (existing.directory || existing.read_only) return error = kAccessDenied, false;
-    if (::unlink(host->c_str()) != 0) return error = error_of_errno(), false;
-    return true;
+    if (!host) return refused(not_found_error(path));
+    const HostEntryKind existing = inspect_host_entry(*host);
+    if (existing == HostEntryKind::directory || existing == HostEntryKind::other) return refused(kAccessDenied);
+    if (existing == HostEntryKind::read_only_file && access != OF_READ) return refused(kAccessDenied);
+    return opened(::open(host->c_str(), open_flags(access) | O_CLOEXEC));
+}
+
+// 0 when deleted, else the DOS error.
+UINT delete_host_file(const DosPath& path) {
+    const std::optional<fs::path> host = host_path_of(path);
+    if (!host) return not_found_error(path);
+    if (inspect_host_entry(*host) != HostEntryKind::file) return kAccessDenied;
+    return ::unlink(host->c_str()) == 0 ? 0 : error_of_errno();
 }
 
 }  // namespace
@@ -118,12 +109,15 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT mode) {
     set_path_name(info, dos_path->text());
     if (mode & OF_PARSE) return 0;
 
-    UINT error = 0;
-    if (mode & OF_DELETE) return delete_host_file(*dos_path, error) ? 1 : fail(info, error);
+    if (mode & OF_DELETE) {
+        const UINT error = delete_host_file(*dos_path);
+        return error == 0 ? 1 : fail(info, error);
+    }
 
-    const int fd = open_host_file(*dos_path, mode, error);
-    if (fd < 0) return fail(info, error);
-    const std::optional<HFILE> file = add_file_handle(fd);
+    const Opened host = (mode & OF_CREATE) ? create_host_file(*dos_path)
+                                           : open_existing_host_file(*dos_path, mode & kAccessMask);
+    if (host.fd < 0) return fail(info, host.error);
+    const std::optional<HFILE> file = add_file_handle(host.fd);
     if (!file) return fail(info, kTooManyOpenFiles);
     // OF_EXIST opens and closes again; the handle it returns is no longer open.
     if (mode & OF_EXIST) close_file_handle(*file);

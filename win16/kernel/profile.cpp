@@ -1,5 +1,6 @@
 // GetProfileInt, GetProfileString and WriteProfileString on WIN.INI in C:\WINDOWS\.
 // Every call reads the file afresh, so that another program's writes are seen at once.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -22,7 +23,8 @@ std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.f
 
 int copy_bounded(std::string_view text, LPSTR buffer, int size) {
     const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), count);
+    // memmove: a caller may pass its buffer as the default text too.
+    std::memmove(buffer, text.data(), count);
     buffer[count] = '\0';
     return static_cast<int>(count);
 }

@@ -178,6 +178,8 @@ bool update_profile_file(const std::function<std::optional<std::string>(std::str
     std::string text;
     const ProfileRead read = read_profile_file(*path, text);
     if (read == ProfileRead::failed) return false;
+    // As under DOS, a WIN.INI with the read-only attribute is not written.
+    if (read == ProfileRead::ok && inspect_host_entry(*path) == HostEntryKind::read_only_file) return false;
     const std::optional<std::string> updated = edit(text);
     if (!updated || *updated == text) return true;
 

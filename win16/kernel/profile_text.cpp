@@ -90,6 +90,18 @@ bool last_line_is_blank(std::string_view text) {
     return trim_profile_blanks(text.substr(start)).empty();
 }
 
+// Key names as a set without regard to case, without copying them.
+struct CaselessHash {
+    std::size_t operator()(std::string_view text) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (char c : text) hash = (hash ^ static_cast<unsigned char>(dos_upper(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct CaselessEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return equal_ignoring_case(a, b); }
+};
+
 bool is_key_line(const Line& line, bool in_section, std::string_view key) {
     return in_section && line.kind == LineKind::key && equal_ignoring_case(line.name, key);
 }
@@ -117,9 +129,9 @@ std::optional<std::string_view> find_profile_value(std::string_view text, std::s
 std::vector<std::string_view> list_profile_keys(std::string_view text, std::string_view section) {
     section = trim_profile_blanks(section);
     std::vector<std::string_view> keys;
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view, CaselessHash, CaselessEqual> seen;
     for_each_line(text, section, [&](const Line& line, bool in_section, int) {
-        if (in_section && line.kind == LineKind::key && seen.insert(dos_upper(line.name)).second) {
+        if (in_section && line.kind == LineKind::key && seen.insert(line.name).second) {
             keys.push_back(line.name);
         }
         return true;

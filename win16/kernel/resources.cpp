@@ -96,24 +96,26 @@ const ResourceTable* resources_of(HINSTANCE instance) {
     return nullptr;
 }
 
-const MenuResource* find_menu(HINSTANCE instance, LPCSTR name) {
+namespace {
+
+template <class Resource>
+const Resource* find_kind(HINSTANCE instance, LPCSTR name, std::span<const Resource> ResourceTable::*list) {
     const ResourceTable* table = resources_of(instance);
-    return table ? find_in(table->menus, name) : nullptr;
+    return table ? find_in(table->*list, name) : nullptr;
 }
+
+}  // namespace
+
+const MenuResource* find_menu(HINSTANCE instance, LPCSTR name) { return find_kind(instance, name, &ResourceTable::menus); }
 
 const DialogResource* find_dialog(HINSTANCE instance, LPCSTR name) {
-    const ResourceTable* table = resources_of(instance);
-    return table ? find_in(table->dialogs, name) : nullptr;
+    return find_kind(instance, name, &ResourceTable::dialogs);
 }
 
-const IconResource* find_icon(HINSTANCE instance, LPCSTR name) {
-    const ResourceTable* table = resources_of(instance);
-    return table ? find_in(table->icons, name) : nullptr;
-}
+const IconResource* find_icon(HINSTANCE instance, LPCSTR name) { return find_kind(instance, name, &ResourceTable::icons); }
 
 const BitmapResource* find_bitmap(HINSTANCE instance, LPCSTR name) {
-    const ResourceTable* table = resources_of(instance);
-    return table ? find_in(table->bitmaps, name) : nullptr;
+    return find_kind(instance, name, &ResourceTable::bitmaps);
 }
 
 }  // namespace win16

@@ -17,16 +17,6 @@ std::vector<std::unique_ptr<WindowClass>>& classes() {
     return list;
 }
 
-bool same_name(const std::string& a, LPCSTR b) {
-    std::size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // Class names given as an atom (MAKEINTRESOURCE of the value RegisterClass returned).
 const WindowClass* find_by_atom(WORD atom) {
     for (auto& c : classes()) {
@@ -65,11 +55,21 @@ ATOM add_class(const WNDCLASS& wc, bool builtin) {
 
 }  // namespace
 
+bool same_text_ignoring_case(const std::string& a, LPCSTR b) {
+    std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 const WindowClass* find_class(LPCSTR name) {
     if (!name) return nullptr;
     if (IS_INTRESOURCE(name)) return find_by_atom(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
     for (auto& c : classes()) {
-        if (same_name(c->name, name)) return c.get();
+        if (same_text_ignoring_case(c->name, name)) return c.get();
     }
     return nullptr;
 }

@@ -1,25 +1,8 @@
 // FindWindow: the one place where windows are looked up by class and title.
-#include <cctype>
-#include <cstring>
-
 #include "user/foreign_windows.h"
 #include "user/window.h"
 
 namespace win16::user {
-
-namespace {
-
-bool same_text(const std::string& a, LPCSTR b) {
-    std::size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 // Top-level windows of this task, hidden ones included, top of the z-order first.
 HWND find_top_level(LPCSTR class_name, LPCSTR title) {
@@ -32,7 +15,7 @@ HWND find_top_level(LPCSTR class_name, LPCSTR title) {
         Window* w = find(h);
         if (!w || w->destroying || w->foreign) continue;
         if (cls && w->window_class != cls) continue;
-        if (title && !same_text(w->title, title)) continue;
+        if (title && !same_text_ignoring_case(w->title, title)) continue;
         return h;
     }
     return HWND{};

@@ -1,6 +1,5 @@
 #include "user/foreign_windows.h"
 
-#include <cctype>
 #include <cstdint>
 #include <map>
 
@@ -32,16 +31,6 @@ StandIn* stand_in_of(HWND hwnd) {
     if (w && w == it->second.record && w->foreign) return &it->second;
     stand_ins().erase(it);
     return nullptr;
-}
-
-bool same_text(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; b[i] != '\0'; ++i) {
-        if (i >= a.size() ||
-            std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size();
 }
 
 bool listed(const std::vector<session::ProcessEntry>& entries, const StandIn& s) {
@@ -107,8 +96,8 @@ HWND find_session_window(LPCSTR class_name, LPCSTR title) {
     forget_missing(entries);
     for (const auto& entry : entries) {
         for (const auto& w : entry.windows) {
-            if (class_name && !same_text(w.class_name, class_name)) continue;
-            if (title && !same_text(w.title, title)) continue;
+            if (class_name && !same_text_ignoring_case(w.class_name, class_name)) continue;
+            if (title && !same_text_ignoring_case(w.title, title)) continue;
             return stand_in_for(entry, w);
         }
     }

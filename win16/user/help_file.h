@@ -1,5 +1,6 @@
-// Compiled help files (vmr.hlp, winhelp.hlp): what the help viewer shows, and the compact
-// file that the help compiler writes and the viewer loads.
+// Compiled help files: what the help viewer shows, and the compact file that the help
+// compiler writes and the viewer loads. Both lie in the program directory: vmr.hlp, the
+// program's own help, and winhelp.hlp, the help on using help (HELP_HELPONHELP).
 //
 // A help file is a list of topics; the first is the contents topic (HELP_INDEX). A topic has
 // an id, a title, keywords (HELP_KEY finds topics by keyword without regard to case) and

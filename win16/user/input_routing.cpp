@@ -113,7 +113,12 @@ void route_mouse(UINT client_message, POINT pt) {
     } else {
         target = WindowFromPoint(pt);
         Window* w = find(target);
-        if (!w || !really_enabled(*w)) return;
+        if (!w) {
+            // Over the desktop the cursor is the arrow.
+            if (client_message == WM_MOUSEMOVE) SetCursor(LoadCursor(HINSTANCE{}, IDC_ARROW));
+            return;
+        }
+        if (!really_enabled(*w)) return;
         hit = deliver(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), false);
         if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) {
             deliver(target, WM_SETCURSOR, target.value, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);

@@ -19,4 +19,14 @@ void outline(HDC dc, const RECT& r, COLORREF color) {
     fill(dc, RECT{s(r.right - 1), r.top, r.right, r.bottom}, color);
 }
 
+void draw_line_of_text(HDC dc, const RECT& r, const std::string& text, COLORREF color, UINT format) {
+    if (text.empty()) return;
+    int old_mode = SetBkMode(dc, TRANSPARENT);
+    COLORREF old_color = SetTextColor(dc, color);
+    RECT box = r;
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, format | DT_SINGLELINE | DT_VCENTER);
+    SetTextColor(dc, old_color);
+    SetBkMode(dc, old_mode);
+}
+
 }  // namespace win16::user

@@ -78,8 +78,7 @@ void draw_caption(HDC dc, const Window& w) {
     RECT min = minimize_box_rect(w);
     if (!is_empty(sys)) title_area.left = sys.right;
     if (!is_empty(min)) title_area.right = min.left;
-    (void)text;
-    (void)title_area;
+    draw_line_of_text(dc, title_area, w.title, text, DT_CENTER | DT_NOPREFIX);
     if (!is_empty(sys)) draw_system_box(dc, sys);
     if (!is_empty(min)) draw_minimize_box(dc, min);
 }
@@ -97,7 +96,7 @@ void draw_menu_bar(HDC dc, const Window& w, const FrameParts& parts) {
     fill(dc, RECT{bar.left, bar.bottom, bar.right, static_cast<std::int16_t>(bar.bottom + 1)}, GetSysColor(COLOR_WINDOWFRAME));
 }
 
-// With no icon of its own, a window is shown as a plain framed tile.
+// A class icon that cannot be drawn here is shown as a plain framed tile.
 void draw_default_icon(HDC dc) {
     RECT r{0, 0, kIconSize, kIconSize};
     fill(dc, r, GetSysColor(COLOR_WINDOW));
@@ -105,8 +104,10 @@ void draw_default_icon(HDC dc) {
     fill(dc, RECT{1, 1, kIconSize - 1, 7}, GetSysColor(COLOR_ACTIVECAPTION));
 }
 
+// A window whose class has no icon paints its minimised self in WM_PAINT, as in Win16.
 void draw_icon(HDC dc, const Window& w) {
     HICON icon = w.window_class ? w.window_class->icon : HICON{};
+    if (!icon) return;
     fill(dc, RECT{0, 0, kIconSize, kIconSize}, GetSysColor(COLOR_BACKGROUND));
     if (icon && hooks().draw_icon && hooks().draw_icon(dc, 0, 0, icon)) return;
     draw_default_icon(dc);

@@ -1,6 +1,9 @@
 // Draws the system menu pop-up in the Windows 3.1 style: white, a black frame, the chosen
 // item in the highlight colour, disabled items in grey.
+#include <string>
+
 #include "user/nonclient_draw.h"
+#include "win16/gdi.h"
 #include "user/system_menu.h"
 #include "win16/user.h"
 
@@ -10,6 +13,7 @@ namespace {
 
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
+constexpr int kTextMargin = 12;
 
 std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -31,7 +35,21 @@ void paint_system_menu(HDC dc, const std::vector<SystemMenuItem>& items, int sel
             continue;
         }
         RECT row{1, s16(y), s16(menu_width - 1), s16(y + kItemHeight)};
-        if (static_cast<int>(i) == selected) fill(dc, row, GetSysColor(COLOR_HIGHLIGHT));
+        bool chosen = static_cast<int>(i) == selected;
+        if (chosen) fill(dc, row, GetSysColor(COLOR_HIGHLIGHT));
+        COLORREF color = !item.enabled ? GetSysColor(COLOR_GRAYTEXT)
+                         : chosen     ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                      : GetSysColor(COLOR_MENUTEXT);
+        // The shortcut after the tab is set flush right, as Windows menus show it.
+        std::string text = item.text;
+        std::string shortcut;
+        if (auto tab = text.find('\t'); tab != std::string::npos) {
+            shortcut = text.substr(tab + 1);
+            text.resize(tab);
+        }
+        RECT label{s16(row.left + kTextMargin), row.top, s16(row.right - kTextMargin), row.bottom};
+        draw_line_of_text(dc, label, text, color, DT_LEFT);
+        draw_line_of_text(dc, label, shortcut, color, DT_RIGHT | DT_NOPREFIX);
         y += kItemHeight;
     }
 }

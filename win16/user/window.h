@@ -104,9 +104,14 @@ POINT window_origin_on_surface(const Window& w);
 RECT client_rect_on_screen(const Window& w);
 
 // --- classes (class_registry.cpp) ----------------------------------------------------
+// Class names and titles compare without regard to case, as in Windows.
+bool same_text_ignoring_case(const std::string& a, LPCSTR b);
 const WindowClass* find_class(LPCSTR name);
 // For the dialog manager and the window manager's own windows.
 ATOM register_builtin_class(const WNDCLASS& wc);
+
+// The one lookup of top-level windows by class and title (find_window.cpp).
+HWND find_top_level(LPCSTR class_name, LPCSTR title);
 
 // --- task of the session (window_tree.cpp) -------------------------------------------
 HTASK current_task();

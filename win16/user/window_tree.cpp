@@ -15,9 +15,11 @@ struct Tree {
     WORD next_handle = 0x1000;
 };
 
+// Never destroyed: windows a program leaves behind at exit keep their surfaces reachable
+// instead of outliving GDI's tables in static destruction.
 Tree& tree() {
-    static Tree t;
-    return t;
+    static Tree* t = new Tree;
+    return *t;
 }
 
 WORD allocate_handle() {

@@ -24,7 +24,7 @@ TEST(NearestColor, AgreesWithAFullSearch) {
             palette.colors[palette.count++] = {static_cast<BYTE>(level(random)), static_cast<BYTE>(level(random)),
                                                static_cast<BYTE>(level(random))};
         }
-        const NearestColor nearest(palette);
+        NearestColor nearest(palette);
         for (int trial = 0; trial < 5000; ++trial) {
             const int r = level(random);
             const int g = level(random);
@@ -47,7 +47,7 @@ TEST(MedianCut, FewColoursComeBackAsThemselves) {
     ASSERT_TRUE(refine_palette(samples, 4, watch, palette));
     ASSERT_EQ(palette.count, 5u);
     for (const ColorSample& s : samples) {
-        const NearestColor nearest(palette);
+        NearestColor nearest(palette);
         const Rgb c = palette.colors[nearest.find(static_cast<int>(s.r), static_cast<int>(s.g), static_cast<int>(s.b))];
         EXPECT_EQ(distance(c, static_cast<int>(s.r), static_cast<int>(s.g), static_cast<int>(s.b)), 0);
     }

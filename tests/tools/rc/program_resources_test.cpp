@@ -11,8 +11,7 @@
 
 #include "win16/display.h"
 #include "win16/resources.h"
-
-extern const ResourceTable vmr_resource_table;
+#include "resource_table.h"
 
 namespace {
 
@@ -31,6 +30,26 @@ const DialogResource* dialog_named(const char* name) {
         if (d.name.text != nullptr && std::strcmp(d.name.text, name) == 0) return &d;
     }
     return nullptr;
+}
+
+struct Frame {
+    DWORD style;
+    const char* caption;
+    int x, y, cx, cy;
+};
+
+// The dialog's own style, caption and rectangle; no class, menu or font of its own.
+void expect_frame(const DialogResource& d, const Frame& f) {
+    SCOPED_TRACE(d.name.text);
+    EXPECT_EQ(d.style, f.style) << std::hex << d.style;
+    EXPECT_STREQ(d.caption, f.caption);
+    EXPECT_EQ(d.x, f.x);
+    EXPECT_EQ(d.y, f.y);
+    EXPECT_EQ(d.cx, f.cx);
+    EXPECT_EQ(d.cy, f.cy);
+    EXPECT_EQ(d.font_name, nullptr);
+    EXPECT_EQ(d.class_name, nullptr);
+    EXPECT_EQ(d.menu_name, nullptr);
 }
 
 void expect_controls(const DialogResource& dialog, const std::vector<Row>& rows) {
@@ -53,15 +72,7 @@ void expect_controls(const DialogResource& dialog, const std::vector<Row>& rows)
 TEST(ProgramResources, SettingsDialog) {
     const DialogResource* d = dialog_named("SETTINGS_BOX");
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->style, WS_CHILD | WS_VISIBLE);
-    EXPECT_EQ(d->x, 4);
-    EXPECT_EQ(d->y, 4);
-    EXPECT_EQ(d->cx, 198);
-    EXPECT_EQ(d->cy, 162);
-    EXPECT_STREQ(d->caption, "");
-    EXPECT_EQ(d->font_name, nullptr);
-    EXPECT_EQ(d->class_name, nullptr);
-    EXPECT_EQ(d->menu_name, nullptr);
+    expect_frame(*d, {WS_CHILD | WS_VISIBLE, "", 4, 4, 198, 162});
     expect_controls(*d, {
         {2014, "button", BS_GROUPBOX, 6, 6, 75, 39, "Option&s"},
         {2016, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 18, 69, 12, "Autoload"},
@@ -91,13 +102,7 @@ TEST(ProgramResources, SettingsDialog) {
 TEST(ProgramResources, PasswordDialogs) {
     const DialogResource* control = dialog_named("PASSWORD_CONTROL");
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-    EXPECT_STREQ(control->caption, "Password Control");
-    EXPECT_EQ(control->x, 42);
-    EXPECT_EQ(control->y, 50);
-    EXPECT_EQ(control->cx, 124);
-    EXPECT_EQ(control->cy, 73);
-    EXPECT_EQ(control->font_name, nullptr);
+    expect_frame(*control, {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Password Control", 42, 50, 124, 73});
     expect_controls(*control, {
         {-1, "static", SS_LEFT | WS_GROUP, 4, 7, 36, 12, "Password:"},
         {6002, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 7, 78, 12, ""},
@@ -108,12 +113,7 @@ TEST(ProgramResources, PasswordDialogs) {
 
     const DialogResource* entry = dialog_named("PASSWORD_ENTRY");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SYSMODAL);
-    EXPECT_STREQ(entry->caption, "Password Entry");
-    EXPECT_EQ(entry->x, 49);
-    EXPECT_EQ(entry->y, 56);
-    EXPECT_EQ(entry->cx, 133);
-    EXPECT_EQ(entry->cy, 45);
+    expect_frame(*entry, {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SYSMODAL, "Password Entry", 49, 56, 133, 45});
     expect_controls(*entry, {
         {-1, "static", SS_LEFT | WS_GROUP, 3, 6, 36, 12, "Password:"},
         {7000, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 6, 88, 12, ""},
@@ -124,12 +124,7 @@ TEST(ProgramResources, PasswordDialogs) {
 TEST(ProgramResources, AboutBox) {
     const DialogResource* d = dialog_named("ABOUTBOX");
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-    EXPECT_STREQ(d->caption, "About");
-    EXPECT_EQ(d->x, 27);
-    EXPECT_EQ(d->y, 30);
-    EXPECT_EQ(d->cx, 166);
-    EXPECT_EQ(d->cy, 103);
+    expect_frame(*d, {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "About", 27, 30, 166, 103});
 
     int icons = 0, buttons = 0, centred = 0;
     for (const DialogControlResource& c : d->controls) {

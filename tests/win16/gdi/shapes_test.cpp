@@ -146,3 +146,19 @@ TEST_F(Shapes, PatBltRops) {
     SelectObject(target.dc(), GetStockObject(WHITE_BRUSH));
     DeleteObject(brush);
 }
+
+TEST_F(Shapes, DcOutlivingItsSurfaceDrawsNothing) {
+    auto* surface = win16::gdi::create_surface(8, 8);
+    win16::gdi::DcTarget target{surface, POINT{0, 0}, RECT{0, 0, 8, 8}};
+    HDC dc = win16::gdi::open_window_dc(SurfaceDc::kWindow, target);
+    win16::gdi::resize_surface(surface, 4, 4);
+    // The clip still says 8 × 8; drawing stops at the smaller surface.
+    EXPECT_TRUE(Rectangle(dc, 0, 0, 8, 8));
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 4, 4), COLORREF{0xFFFFFFFF});
+    win16::gdi::destroy_surface(surface);
+    EXPECT_FALSE(Rectangle(dc, 0, 0, 8, 8));
+    EXPECT_EQ(GetPixel(dc, 0, 0), COLORREF{0xFFFFFFFF});
+    EXPECT_TRUE(win16::gdi::close_window_dc(SurfaceDc::kWindow, dc));
+    EXPECT_EQ(win16::gdi::live_objects().dc, 0u);
+}

@@ -76,6 +76,14 @@ TEST_F(ProfileFailures, UnreadableFileGivesDefaultsAndIsNeverReplaced) {
     EXPECT_EQ(read_file(win_ini()), kOld);
 }
 
+TEST_F(ProfileFailures, ReadOnlyWinIniIsReadButNotWritten) {
+    fs::permissions(win_ini(), fs::perms(0444));
+    EXPECT_EQ(GetProfileInt("Vistamere", "DISPLAY", 0), 2003);
+    EXPECT_EQ(WriteProfileString("Vistamere", "DISPLAY", "2004"), FALSE);
+    EXPECT_EQ(read_file(win_ini()), kOld);
+    EXPECT_EQ(fs::status(win_ini()).permissions(), fs::perms(0444));
+}
+
 TEST_F(ProfileFailures, DirectoryOrFifoNamedWinIniGivesDefaults) {
     fs::remove(win_ini());
     fs::create_directory(windows / "win.ini");

@@ -93,6 +93,10 @@ TEST_F(Profile, StringsAreTrimmedAndBounded) {
     EXPECT_EQ(get_string("desktop", "WALLPAPER"), "tiles.bmp");
     EXPECT_EQ(get_string(nullptr, "WALLPAPER", "dflt"), "dflt");
 
+    char same[16] = "kept as it was";  // the buffer passed as its own default
+    EXPECT_EQ(GetProfileString("Vistamere", "MISSING", same, same, sizeof same), 14);
+    EXPECT_STREQ(same, "kept as it was");
+
     char untouched[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(GetProfileString("Desktop", "Wallpaper", "", untouched, 0), 0);
     EXPECT_EQ(untouched[0], '#');

@@ -54,6 +54,8 @@ TEST_F(Cursor, ClassCursorComesBackOverTheClientArea) {
     SetCursor(LoadCursor(HINSTANCE{}, IDC_WAIT));
     inject_input(mouse_move(350, 150));
     EXPECT_EQ(inspect::cursor().shape, "wait") << "a class without a cursor leaves it alone";
+    inject_input(mouse_move(600, 450));
+    EXPECT_EQ(inspect::cursor().shape, "arrow") << "the desktop's";
 }
 
 }  // namespace

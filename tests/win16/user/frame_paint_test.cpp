@@ -1,0 +1,114 @@
+// The window manager's own drawing: the centred title, the system menu pop-up, and the
+// icon of a minimised window.
+#include "user_fixture.h"
+#include "win16/gdi.h"
+
+namespace win16::user::testing {
+namespace {
+
+class FramePaint : public UserTest {
+protected:
+    static COLORREF pixel(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
+};
+
+TEST_F(FramePaint, TitleIsCentredInTheCaptionInTheCaptionTextColour) {
+    HWND w = make_top("Centred", 10, 10, 300, 100);
+    ShowWindow(w, SW_SHOWNORMAL);
+    HDC dc = GetWindowDC(w);
+    const COLORREF ink = GetSysColor(COLOR_CAPTIONTEXT);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < 300; ++x) {
+        for (int y = 2; y < 18; ++y) {
+            if (x > 19 && x < 280 && pixel(dc, x, y) == ink) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+    }
+    ReleaseDC(w, dc);
+    ASSERT_GE(first, 0) << "the title is drawn";
+    // Between the system box (ends at 19) and the minimise box (starts at 281).
+    int middle = (19 + 281) / 2;
+    EXPECT_LE(std::abs((first + last) / 2 - middle), 2) << first << ".." << last;
+
+    SetWindowText(w, "");
+    dc = GetWindowDC(w);
+    int inked = 0;
+    for (int x = 20; x < 280; ++x) inked += pixel(dc, x, 10) == ink ? 1 : 0;
+    ReleaseDC(w, dc);
+    EXPECT_EQ(inked, 0) << "SetWindowText redraws the caption";
+}
+
+TEST_F(FramePaint, SystemMenuPopUpShowsItsItemsAndTheSelection) {
+    HWND w = make_top("W", 100, 100, 200, 150);
+    ShowWindow(w, SW_SHOWNORMAL);
+    pump();
+    bool checked = false;
+    host.then([] { inject_input(key_down(VK_SPACE, true)); });
+    host.then([&] {
+        auto tops = inspect::top_level_windows();
+        ASSERT_FALSE(tops.empty());
+        const auto& popup = tops.front();
+        EXPECT_EQ(popup.class_name, "#32768");
+        EXPECT_EQ(popup.outer.left, 101) << "under the system box";
+        EXPECT_EQ(popup.outer.top, 120);
+        EXPECT_EQ(GetActiveWindow(), w) << "the pop-up takes no activation";
+        HDC dc = GetDC(popup.hwnd);
+        EXPECT_EQ(pixel(dc, 0, 0), RGB(0, 0, 0));
+        EXPECT_EQ(pixel(dc, 3, 1 + 2), GetSysColor(COLOR_HIGHLIGHT)) << "the first item is selected";
+        int grey = 0;
+        int black = 0;
+        for (int x = 10; x < 80; ++x) {
+            for (int y = 1; y < 19; ++y) grey += pixel(dc, x, y) == GetSysColor(COLOR_GRAYTEXT) ? 1 : 0;
+            for (int y = 19; y < 37; ++y) black += pixel(dc, x, y) == GetSysColor(COLOR_MENUTEXT) ? 1 : 0;
+        }
+        EXPECT_GT(grey, 10) << "Restore is greyed";
+        EXPECT_GT(black, 10) << "Move is drawn in the menu text colour";
+        ReleaseDC(popup.hwnd, dc);
+        checked = true;
+        inject_input(key_down(VK_ESCAPE));
+    });
+    host.then([] { PostQuitMessage(0); });
+    MSG msg;
+    while (GetMessage(&msg, HWND{}, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(inspect::top_level_windows().size(), 1u);
+}
+
+// As in Win16, a class icon is drawn by the window manager; a window whose class has none
+// paints its minimised self in WM_PAINT (here DefWindowProc erases it with the class brush).
+TEST_F(FramePaint, MinimisedWindowShowsItsClassIconOrPaintsItself) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hIcon = HICON(WORD{0x0F00});  // an icon no one can draw here: shown as a plain tile
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "with_icon";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND iconic = CreateWindow("with_icon", "I", WS_OVERLAPPED | WS_SYSMENU, 0, 0, 100, 100, HWND{}, HMENU{},
+                               HINSTANCE{}, nullptr);
+    HWND plain = make_top("P");
+    MessageLog log;
+    log.only({iconic, plain});
+    ShowWindow(iconic, SW_SHOWMINIMIZED);
+    ShowWindow(plain, SW_SHOWMINNOACTIVE);
+    log.clear();
+    pump();
+    expect_sequence(log, {{plain, WM_PAINT, kPosted}, {plain, WM_ERASEBKGND}}, "only the window without an icon paints");
+
+    auto info = inspect::window(iconic);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->outer.right - info->outer.left, 32);
+    EXPECT_EQ(info->client_w, 32);
+    HDC dc = GetWindowDC(iconic);
+    EXPECT_EQ(pixel(dc, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(pixel(dc, 10, 3), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(pixel(dc, 10, 20), GetSysColor(COLOR_WINDOW));
+    ReleaseDC(iconic, dc);
+}
+
+}  // namespace
+}  // namespace win16::user::testing
