@@ -1,6 +1,5 @@
 #include "user/foreign_windows.h"
 
-#include <cstdint>
 #include <map>
 
 #include "session/membership.h"
@@ -91,7 +90,7 @@ HWND find_session_window(LPCSTR class_name, LPCSTR title) {
     session::Membership* m = session::membership();
     if (!m) return HWND{};
     // A class atom means something only in the program that registered it.
-    if (class_name && reinterpret_cast<std::uintptr_t>(class_name) <= 0xFFFF) return HWND{};
+    if (class_name && IS_INTRESOURCE(class_name)) return HWND{};
     const auto entries = m->registry.others();
     forget_missing(entries);
     for (const auto& entry : entries) {
