@@ -9,6 +9,7 @@
 #include "win16/headless.h"
 #include "win16/inspect.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 
 namespace win16::headless {
 
@@ -95,7 +96,9 @@ void RuntimeDesktop::stop(int line, const std::string& message) {
     std::fflush(stderr);
     // The program is stopped in the middle of its work, deep in its own call stack: its
     // windows and objects are still alive, and tearing the runtime down under it would run
-    // destructors the program never asked for. The process ends as it stands.
+    // destructors the program never asked for. The process ends as it stands, once other
+    // programs of the session can no longer find its windows.
+    session::leave();
     std::_Exit(kExitSessionStopped);
 }
 

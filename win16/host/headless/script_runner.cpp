@@ -23,12 +23,15 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
             if (deadline && tick_reached(*wait_end_, *deadline)) {
                 // The timer falls due within the wait (or as it ends): deliver it first.
                 clock_.reach(*deadline);
-                if (*deadline == *wait_end_) {
+                if (*deadline == *wait_end_ && tick_reached(clock_.now(), *wait_end_)) {
                     wait_end_.reset();
                 }
                 return;
             }
             clock_.reach(*wait_end_);
+            if (!tick_reached(clock_.now(), *wait_end_)) {
+                return;  // woken early: the program runs, and the wait goes on at the next call
+            }
             wait_end_.reset();
             continue;
         }

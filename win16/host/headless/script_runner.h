@@ -18,7 +18,8 @@ class SessionClock {
 public:
     virtual ~SessionClock() = default;
     virtual DWORD now() = 0;
-    // Lets time run on to `tick` (a virtual clock jumps, the real one is slept through).
+    // Lets time run on to `tick` (a virtual clock jumps, the real one is slept through). The
+    // real one may stop short when another program of the session wants something of ours.
     virtual void reach(DWORD tick) = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "host/headless/session_clocks.h"
 
-#include <cerrno>
-#include <ctime>
+#include <poll.h>
 
 #include "win16/kernel.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 
 namespace win16::headless {
 
@@ -25,11 +25,14 @@ void RealSessionClock::reach(DWORD tick) {
         if (tick_reached(now_tick, tick)) {
             return;
         }
-        // A relative sleep of the whole distance; the loop only mops up a millisecond lost
-        // to the tick count's rounding.
+        // One sleep of the whole distance (the loop only mops up a millisecond lost to the
+        // tick count's rounding), cut short by a request from another program of the session,
+        // which the window manager serves as soon as the program looks at its queue again.
         const DWORD ms = tick - now_tick;
-        timespec pause{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        pollfd request{session::request_fd(), POLLIN, 0};
+        const int ready = ::poll(&request, request.fd >= 0 ? 1 : 0, static_cast<int>(ms));
+        if (ready > 0) {
+            return;
         }
     }
 }

@@ -12,7 +12,8 @@ public:
     void reach(DWORD tick) override;
 };
 
-// The machine's own time: reaching a tick means sleeping until it (never spinning).
+// The machine's own time: reaching a tick means sleeping until it (never spinning). A request
+// from another program of the session ends the sleep early, so that the program serves it.
 class RealSessionClock final : public SessionClock {
 public:
     DWORD now() override;
