@@ -12,6 +12,7 @@
 #include "win16/entry.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 #include "win16/styles.h"
 
 namespace {
@@ -39,11 +40,15 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-void mount(const entry::Options& options, const char* argv0) {
+void mount(const std::string& name, const entry::Options& options, const char* argv0) {
     Mounts mounts;
     mounts.program_dir = options.program_dir.value_or(executable_dir(argv0));
     mounts.windows_dir = default_windows_dir(options.windows_dir);
     set_mounts(mounts);
+    // Programs of one session see each other's windows (a second copy finds the first).
+    if (std::string why; !session::join(options.session, mounts.windows_dir, &why)) {
+        std::fprintf(stderr, "%s: running alone, outside any session: %s\n", name.c_str(), why.c_str());
+    }
 }
 
 // Binds the program's imports and runs WinMain on the installed host.
@@ -64,6 +69,7 @@ int run_program(const std::string& name, const entry::Options& options) {
     const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(), SW_SHOWNORMAL);
     std::fflush(stdout);
     unload_program();
+    session::leave();
     host::install(nullptr);
     return result;
 }
@@ -76,7 +82,7 @@ int run_on_sdl(const std::string& name, const entry::Options& options, const cha
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return kExitBadStart;
     }
-    mount(options, argv0);
+    mount(name, options, argv0);
     const sdl::ScreenSize screen = sdl::screen_size();
     display::configure(display::Mode{screen.width, screen.height, options.display.depth});
     host::install(host.get());
@@ -103,7 +109,7 @@ int run_headless(const std::string& name, const entry::Options& options, const c
         }
         return headless::kExitBadScript;
     }
-    mount(options, argv0);
+    mount(name, options, argv0);
     display::configure(options.display);
     if (clock == headless::ClockKind::Virtual) {
         use_virtual_clock(options.start_tick);
