@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <cerrno>
+
 #include "win16/kernel.h"
 #include "win16/runtime.h"
 #include "win16/session.h"
@@ -10,29 +12,32 @@ namespace win16::headless {
 
 DWORD VirtualSessionClock::now() { return GetTickCount(); }
 
-void VirtualSessionClock::reach(DWORD tick) {
+bool VirtualSessionClock::reach(DWORD tick, Interrupt) {
     const DWORD now_tick = GetTickCount();
     if (!tick_reached(now_tick, tick)) {
         advance_virtual_clock(tick - now_tick);
     }
+    return true;
 }
 
 DWORD RealSessionClock::now() { return GetTickCount(); }
 
-void RealSessionClock::reach(DWORD tick) {
+bool RealSessionClock::reach(DWORD tick, Interrupt interrupt) {
     for (;;) {
         const DWORD now_tick = GetTickCount();
         if (tick_reached(now_tick, tick)) {
-            return;
+            return true;
         }
-        // One sleep of the whole distance (the loop only mops up a millisecond lost to the
-        // tick count's rounding), cut short by a request from another program of the session,
-        // which the window manager serves as soon as the program looks at its queue again.
+        // One sleep for the whole distance; the loop only mops up a millisecond lost to the
+        // tick count's rounding. A negative descriptor (no session) makes poll a plain sleep.
         const DWORD ms = tick - now_tick;
-        pollfd request{session::request_fd(), POLLIN, 0};
-        const int ready = ::poll(&request, request.fd >= 0 ? 1 : 0, static_cast<int>(ms));
-        if (ready > 0) {
-            return;
+        pollfd requests{interrupt == Interrupt::ByRequests ? session::request_fd() : -1, POLLIN, 0};
+        const int ready = ::poll(&requests, 1, static_cast<int>(ms));
+        if (ready > 0 && (requests.revents & POLLIN) != 0) {
+            return false;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;  // cannot sleep: let the caller look again rather than spin here
         }
     }
 }
