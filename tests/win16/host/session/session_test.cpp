@@ -225,14 +225,22 @@ TEST_F(SessionFixture, ABadScriptIsRefusedBeforeAnythingRuns) {
     EXPECT_NE(run.errors.find("session.txt line 4: unknown command 'fly'"), std::string::npos) << run.errors;
 }
 
-TEST_F(SessionFixture, BadHostOptionsAndTheMissingSdlHostExitWithTwo) {
-    for (const char* arguments : {"--display=640x480x16", "--tick=later", "--host=sdl", "--script=absent.txt"}) {
+TEST_F(SessionFixture, BadHostOptionsExitWithTwo) {
+    for (const char* arguments : {"--display=640x480x16", "--tick=later", "--script=absent.txt"}) {
         const SessionRun run = run_session("", arguments);
         EXPECT_EQ(run.exit_code, 2) << arguments;
         EXPECT_FALSE(run.errors.empty()) << arguments;
         EXPECT_FALSE(run.has_line("start")) << arguments;
     }
-    EXPECT_NE(run_session("", "--host=sdl").errors.find("SDL host is not available"), std::string::npos);
+}
+
+TEST_F(SessionFixture, TheSdlHostWithoutADisplayStopsTheStartWithAMessage) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const SessionRun run = run_session("", "--host=sdl");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.has_line("start"));
 }
 
 TEST_F(SessionFixture, AProgramThatWillNotEndIsStoppedWithAMessage) {
