@@ -7,7 +7,6 @@
 
 #include "gdi/handle_table.h"
 #include "user/nonclient.h"
-#include "user/window.h"
 #include "win16/resources.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
@@ -102,13 +101,6 @@ BOOL DestroyMenu(HMENU menu) {
         if (entry.flags & MF_POPUP) DestroyMenu(entry.popup);
     }
     return TRUE;
-}
-
-HMENU GetMenu(HWND hwnd) {
-    Window* w = find(hwnd);
-    // A child's menu field is its control id, not a menu.
-    if (!w || is_child_style(*w)) return HMENU{};
-    return w->menu;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
