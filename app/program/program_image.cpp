@@ -3,6 +3,7 @@
 #include "win16/entry.h"
 
 #include "blanking/full_screen_window.h"
+#include "render/peek_input.h"
 #include "resources/resource_table.h"
 #include "settings/password_entry.h"
 #include "shell/imports.h"
@@ -15,6 +16,7 @@ const ModuleExport program_exports[] = {
     {2, "FULL_SCREEN_PROC", WIN16_EXPORT_FN(FULL_SCREEN_PROC)},
     {3, "ABOUT", WIN16_EXPORT_FN(ABOUT)},
     {4, "PASSWORD_ENTRY", WIN16_EXPORT_FN(PASSWORD_ENTRY)},
+    {5, "PEEK_INPUT", WIN16_EXPORT_FN(PEEK_INPUT)},
 };
 
 }  // namespace

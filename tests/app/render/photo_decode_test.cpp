@@ -62,7 +62,10 @@ WORD FAKE_HOOK() { return 1; }
 
 const ModuleExport kDecoderExports[] = {{1, "IMAGE_EXPAND_MEM", WIN16_EXPORT_FN(FAKE_IMAGE_EXPAND_MEM)}};
 const ModuleExportTable kDecoder{"SORNDEC", kDecoderExports, 1};
-const ModuleExport kHookExports[] = {{3, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)}, {4, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)}};
+const ModuleExport kHookExports[] = {
+    {3, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)},
+    {4, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)},
+};
 const ModuleExportTable kHook{"VARNOKE", kHookExports, 2};
 
 const ProgramImage kProgram{"QUILN", "", "VMR.EXE", nullptr, 0, program_imports, program_import_count, nullptr,
