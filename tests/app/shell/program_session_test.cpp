@@ -43,6 +43,71 @@ TEST_F(ProgramSessionTest, FullScreenWindowCoversTheScreenExactlyAndStartsHidden
     }
 }
 
+TEST_F(ProgramSessionTest, MainWindowClientAreaHoldsTheSettingsDialogUnderItsMenuBar) {
+    // The system font's base units are 8 and 16: 198 x 162 dialog units are 396 x 324.
+    for (const char* display : {"640x480x4", "1024x768x24"}) {
+        SCOPED_TRACE(display);
+        const VmrRun run = session.run("state\n", {std::string("--display=") + display});
+        ASSERT_EQ(run.exit_code, 0) << run.errors;
+        ASSERT_EQ(run.states.size(), 1u);
+        const json main = window_of(run.states[0], "vmr_class");
+        ASSERT_FALSE(main.is_null());
+        EXPECT_EQ(main["client_w"], 396);
+        EXPECT_EQ(main["client_h"], 324);
+        // No sizing frame: the outer size adds only the thin border, the caption and the menu bar.
+        EXPECT_EQ(main["w"], 398);
+        EXPECT_GT(main["h"].get<int>(), 324 + 20 + 2);
+    }
+}
+
+// The About box as the state report shows it, on top of the main window.
+void expect_about_open(const json& state) {
+    ASSERT_EQ(state["dialogs"].size(), 1u) << state.dump();
+    const json& about = state["dialogs"][0];
+    EXPECT_EQ(about["template"], "ABOUTBOX");
+    EXPECT_EQ(about["caption"], "About");
+    EXPECT_EQ(about["modal"], true);
+    bool ok_seen = false;
+    for (const json& control : about["controls"]) {
+        if (control["id"] == 1) {
+            ok_seen = true;
+            EXPECT_EQ(control["text"], "&Ok");
+        }
+    }
+    EXPECT_TRUE(ok_seen);
+    EXPECT_EQ(state["windows"][0]["title"], "About");
+    EXPECT_EQ(state["windows"][0]["active"], true);
+    EXPECT_EQ(state["focus"]["id"], 1) << "the default button has the focus";
+    EXPECT_EQ(window_of(state, "vmr_class")["active"], false);
+}
+
+TEST_F(ProgramSessionTest, AboutBoxOpensFromTheHelpMenuAndClosesWithOkOrEsc) {
+    const struct {
+        const char* name;
+        const char* open;
+        const char* close;
+    } cases[] = {
+        {"keys, Ok", "key ALT+H\nkey A\n", "click-control 1\n"},
+        {"keys, Esc", "key ALT+H\nkey A\n", "key ESCAPE\n"},
+        {"keys, Enter", "key ALT+H\nkey A\n", "key RETURN\n"},
+        // "Help" is the menu bar's first title; "About..." the sixth line of its pop-up.
+        {"mouse, Ok", "click 40 50\nkey UP\nkey RETURN\n", "click-control 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VmrRun run = session.run(std::string("state\n") + c.open + "state\n" + c.close + "state\n",
+                                       {"--display=640x480x24"});
+        ASSERT_EQ(run.exit_code, 0) << run.errors;
+        ASSERT_EQ(run.states.size(), 3u) << run.errors;
+        EXPECT_TRUE(run.states[0]["dialogs"].empty());
+        expect_about_open(run.states[1]);
+        const json& after = run.states[2];
+        EXPECT_TRUE(after["dialogs"].empty()) << after.dump();
+        EXPECT_EQ(window_of(after, "vmr_class")["active"], true);
+        EXPECT_EQ(after["objects"]["procinstance"], run.states[0]["objects"]["procinstance"]);
+    }
+}
+
 // Written as a person would leave it: odd spacing and a delay beyond its bounds, which
 // loading clamps in memory without marking anything changed.
 constexpr const char* kUntouchedIni =
