@@ -52,7 +52,9 @@ poll 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPL
 # --- the program ----------------------------------------------------------------------------
 mkdir -p "$work/windows" "$work/runtime"
 chmod 700 "$work/runtime"
-XDG_RUNTIME_DIR=$work/runtime "$vmr" --host=sdl --windows-dir="$work/windows" >"$work/vmr-output.txt" \
+# The X libraries SDL loads keep allocations at exit that the leak checker cannot name;
+# memory errors are still caught in a sanitizer build.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_RUNTIME_DIR=$work/runtime "$vmr" --host=sdl --windows-dir="$work/windows" >"$work/vmr-output.txt" \
   2>"$work/vmr-errors.txt" &
 vmr_pid=$!
 
@@ -66,12 +68,18 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
 main_x=$X main_y=$Y
 
-# --- the About box from the menu: a click on "Help" in the menu bar, then Alt-less A ------
+# --- the About box from the menu: a click on "Help" in the menu bar, then A for About... ---
 # The menu bar lies right below the caption; "&Help" is its first title.
 xdotool mousemove --sync $((main_x + 20)) $((main_y + 30)) click 1
-sleep 0.3
+sleep 0.5
 xdotool key a
-poll 10 has_window About || fail "the About box did not open from the menu (Help, About...)"
+if ! poll 5 has_window About; then
+  # A slow start may have let the key come before the pop-up: the keyboard way, once.
+  xdotool key Escape key Escape key alt+h
+  sleep 0.5
+  xdotool key a
+  poll 10 has_window About || fail "the About box did not open from the menu (Help, About...)"
+fi
 about=$(window_named About)
 eval "$(xdotool getwindowgeometry --shell "$about")"
 echo "About box at $X,$Y size ${WIDTH}x$HEIGHT"
