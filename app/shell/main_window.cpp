@@ -18,7 +18,8 @@ enum MenuCommand : WPARAM {
 };
 
 void on_create(HWND hwnd) {
-    read_startup_values();
+    read_startup_values(hwnd);
+    load_settings();
     app.blank_state = 0;
     app.idle_since = tick_count();
     if (!SetTimer(hwnd, kIdleTimer, kIdleTimerPeriod, NULL)) {

@@ -1,4 +1,6 @@
 // The values the main window computes once, when it is created, before the settings are read.
 #pragma once
 
-void read_startup_values();
+#include <windows.h>
+
+void read_startup_values(HWND main_window);

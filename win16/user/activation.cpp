@@ -52,22 +52,30 @@ void activate(Window* w, WPARAM how) {
     if (w) z_raise(w);
     if (old_active == new_active) return;
 
+    // Handlers may destroy windows: records are looked up again after every message.
     Window* old = find(old_active);
+    bool old_is_ours = old && !old->foreign;
+    bool new_is_ours = w && !w->foreign;
     HTASK old_task = old ? old->task : HTASK{};
     HTASK new_task = w ? w->task : HTASK{};
-    if (old && !old->foreign) {
+    if (old_is_ours) {
         deliver(old_active, WM_NCACTIVATE, FALSE, 0, false);
         deliver(old_active, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_active.value, iconic_flag(find(old_active))), false);
+    }
+    if (new_active && !find(new_active)) {
+        s.active = HWND{};  // the window to activate went while the old one let go
+        return;
     }
     s.active = new_active;
     HTASK ours = current_task();
     if (!(old_task == new_task)) {
-        if (old && !old->foreign && old_task == ours) send_activate_app(false, new_task);
-        if (w && !w->foreign && new_task == ours) send_activate_app(true, old_task);
+        if (old_is_ours && old_task == ours) send_activate_app(false, new_task);
+        if (new_is_ours && new_task == ours) send_activate_app(true, old_task);
     }
     if (s.active != new_active) return;  // a handler activated another window meanwhile
+    if (new_active && !find(new_active)) return;
 
-    if (w && !w->foreign) {
+    if (new_is_ours) {
         deliver(new_active, WM_NCACTIVATE, TRUE, 0, false);
         if (s.active != new_active) return;
         deliver(new_active, WM_ACTIVATE, how, MAKELPARAM(old_active.value, iconic_flag(find(new_active))), false);

@@ -193,6 +193,8 @@ constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_HELP = 0x4000;
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL DestroyIcon(HICON icon);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 BOOL DestroyMenu(HMENU menu);
 HMENU GetMenu(HWND hwnd);
@@ -225,6 +227,8 @@ void CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 int DlgDirList(HWND dialog, LPSTR path_spec, int list_id, int static_id, UINT file_type);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 // --- message box and help ------------------------------------------------------------
 constexpr UINT MB_OK = 0x0000;

@@ -65,6 +65,21 @@ int run_modal(HWND dialog, HWND owner, bool system_modal) {
 
 }  // namespace
 
+namespace win16::dialogs {
+
+int run_modal_template(HINSTANCE instance, const DialogResource& resource, const char* template_name, HWND owner,
+                       DLGPROC proc, LPARAM init_param) {
+    register_dialog_class();
+    const HWND top_owner = top_level_of(owner);
+    DialogResource hidden = resource;
+    hidden.style &= ~WS_VISIBLE;
+    const HWND dialog = create_from_template(instance, hidden, template_name, top_owner, proc, true, init_param);
+    if (!dialog) return -1;
+    return run_modal(dialog, top_owner, (resource.style & DS_SYSMODAL) != 0);
+}
+
+}  // namespace win16::dialogs
+
 HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND parent, DLGPROC proc) {
     register_dialog_class();
     const DialogResource* resource = win16::find_dialog(instance, template_name);
@@ -74,16 +89,10 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND parent, DLGPROC
 }
 
 int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc) {
-    register_dialog_class();
     const DialogResource* resource = win16::find_dialog(instance, template_name);
     if (!resource) return -1;
-    const HWND top_owner = top_level_of(owner);
-    DialogResource hidden = *resource;
-    hidden.style &= ~WS_VISIBLE;
     const char* name = IS_INTRESOURCE(template_name) ? "" : template_name;
-    const HWND dialog = create_from_template(instance, hidden, name, top_owner, proc, true);
-    if (!dialog) return -1;
-    return run_modal(dialog, top_owner, (resource->style & DS_SYSMODAL) != 0);
+    return run_modal_template(instance, *resource, name, owner, proc);
 }
 
 void EndDialog(HWND dialog, int result) {

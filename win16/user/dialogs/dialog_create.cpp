@@ -57,7 +57,7 @@ bool create_controls(HWND dialog, HINSTANCE instance, const DialogResource& reso
 }  // namespace
 
 HWND create_from_template(HINSTANCE instance, const DialogResource& resource, const char* template_name, HWND parent,
-                          DLGPROC proc, bool modal) {
+                          DLGPROC proc, bool modal, LPARAM init_param) {
     const Units u = base_units();
     const int client_w = to_pixels_x(resource.cx, u);
     const int client_h = to_pixels_y(resource.cy, u);
@@ -96,7 +96,7 @@ HWND create_from_template(HINSTANCE instance, const DialogResource& resource, co
     // TRUE from WM_INITDIALOG asks for the focus on the first tab stop; FALSE means the
     // procedure placed it. Either way the dialog gives it back there when it is activated.
     const HWND first = first_tab_item(dialog);
-    const bool wants_default_focus = SendMessage(dialog, WM_INITDIALOG, first.value, 0) != 0;
+    const bool wants_default_focus = SendMessage(dialog, WM_INITDIALOG, first.value, init_param) != 0;
     Dialog* d = find_dialog(dialog);
     if (!d) return HWND();
     if (wants_default_focus) {
