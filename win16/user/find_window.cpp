@@ -1,4 +1,5 @@
 // FindWindow: the one place where windows are looked up by class and title.
+#include "user/foreign_windows.h"
 #include "user/window.h"
 
 namespace win16::user {
@@ -22,4 +23,8 @@ HWND find_top_level(LPCSTR class_name, LPCSTR title) {
 
 }  // namespace win16::user
 
-HWND FindWindow(LPCSTR class_name, LPCSTR title) { return win16::user::find_top_level(class_name, title); }
+// Our own windows first, then those of the other programs of the session.
+HWND FindWindow(LPCSTR class_name, LPCSTR title) {
+    if (HWND h = win16::user::find_top_level(class_name, title)) return h;
+    return win16::user::find_session_window(class_name, title);
+}

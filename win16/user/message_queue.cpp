@@ -7,6 +7,7 @@
 #include "user/session.h"
 #include "win16/host.h"
 #include "win16/kernel.h"
+#include "win16/session.h"
 
 namespace win16::user {
 
@@ -46,6 +47,9 @@ bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT fir
 
 // One attempt at the next message, without waiting.
 bool take_message(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+    // Requests of other programs of the session are handled whenever we look at the queue,
+    // as Windows delivers messages sent by other tasks inside GetMessage and PeekMessage.
+    win16::session::serve_requests();
     Session& s = session();
     if (take_from(s.posted, out, filter, first, last, remove)) return true;
     if (take_from(s.input, out, filter, first, last, remove)) return true;

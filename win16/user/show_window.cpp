@@ -1,6 +1,7 @@
 // ShowWindow with the show commands the program uses, minimising to an icon slot and
 // restoring, and the activation each command brings, as in Win16.
 #include "user/delivery.h"
+#include "user/foreign_windows.h"
 #include "user/nonclient.h"
 #include "user/session.h"
 #include "user/window_manager.h"
@@ -120,7 +121,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
 
 BOOL BringWindowToTop(HWND hwnd) {
     Window* w = find(hwnd);
-    if (!w || w->foreign) return FALSE;
+    // Another program's window is raised by that program.
+    if (w && w->foreign) return raise_session_window(hwnd) ? TRUE : FALSE;
+    if (!w) return FALSE;
     if (is_child_style(*w)) {
         Window* parent = find(w->parent);
         if (!parent) return FALSE;

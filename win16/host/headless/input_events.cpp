@@ -53,12 +53,11 @@ std::vector<host::InputEvent> key_events(const KeyChord& chord, KeyAction action
     std::vector<host::InputEvent> events;
     if (action != KeyAction::Up) {
         press_modifiers(chord, events);
-        events.push_back(key_event(host::InputKind::KeyDown, chord.vk, chord));
-        if (const char ch = char_of_chord(chord); ch != 0) {
-            host::InputEvent typed = key_event(host::InputKind::Char, 0, chord);
-            typed.ch = ch;
-            events.push_back(typed);
-        }
+        // The key-down says what it types; TranslateMessage makes the WM_CHAR from it, as
+        // the keyboard driver's tables did for Windows.
+        host::InputEvent down = key_event(host::InputKind::KeyDown, chord.vk, chord);
+        down.ch = char_of_chord(chord);
+        events.push_back(down);
     }
     if (action != KeyAction::Down) {
         events.push_back(key_event(host::InputKind::KeyUp, chord.vk, chord));

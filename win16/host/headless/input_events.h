@@ -10,8 +10,8 @@ namespace win16::headless {
 
 enum class KeyAction { Press, Down, Up };  // Press: down, then up
 
-// The modifiers go down before the key and up after it; a key that types a character
-// sends it right after its key-down.
+// The modifiers go down before the key and up after it; the key-down of a key that types
+// a character carries it (in `ch`).
 std::vector<host::InputEvent> key_events(const KeyChord& chord, KeyAction action);
 
 // Each character as the keys that type it (with Shift where a US keyboard needs it).

@@ -18,7 +18,10 @@ std::string describe(const std::vector<InputEvent>& events) {
         }
         const std::string mods = std::string(e.alt ? "a" : "") + (e.shift ? "s" : "") + (e.control ? "c" : "");
         switch (e.kind) {
-            case InputKind::KeyDown: out += "down:" + std::to_string(e.vk); break;
+            case InputKind::KeyDown:
+                out += "down:" + std::to_string(e.vk);
+                if (e.ch != 0) out += std::string("=") + e.ch;
+                break;
             case InputKind::KeyUp: out += "up:" + std::to_string(e.vk); break;
             case InputKind::Char: out += std::string("char:") + e.ch; break;
             case InputKind::MouseMove: out += "move:" + std::to_string(e.pt.x) + "," + std::to_string(e.pt.y); break;
@@ -33,7 +36,7 @@ std::string describe(const std::vector<InputEvent>& events) {
 }
 
 TEST(InputEvents, PlainKeyPressTypesItsCharacter) {
-    EXPECT_EQ(describe(key_events(KeyChord{VK_RETURN}, KeyAction::Press)), "down:13 char:\r up:13");
+    EXPECT_EQ(describe(key_events(KeyChord{VK_RETURN}, KeyAction::Press)), "down:13=\r up:13");
     EXPECT_EQ(describe(key_events(KeyChord{VK_F1}, KeyAction::Press)), "down:112 up:112");
 }
 
@@ -41,19 +44,19 @@ TEST(InputEvents, ModifiersWrapTheKeyAndEveryEventCarriesThem) {
     EXPECT_EQ(describe(key_events(KeyChord{VK_F4, true}, KeyAction::Press)),
               "down:18/a down:115/a up:115/a up:18/a");
     EXPECT_EQ(describe(key_events(KeyChord{VK_TAB, true, true}, KeyAction::Press)),
-              "down:16/s down:18/as down:9/as char:\t/as up:9/as up:18/as up:16/s");
+              "down:16/s down:18/as down:9=\t/as up:9/as up:18/as up:16/s");
     EXPECT_EQ(describe(key_events(KeyChord{'X', false, false, true}, KeyAction::Press)),
-              "down:17/c down:88/c char:\x18/c up:88/c up:17/c");
+              "down:17/c down:88=\x18/c up:88/c up:17/c");
 }
 
 TEST(InputEvents, KeyDownAndUpAlone) {
-    EXPECT_EQ(describe(key_events(KeyChord{VK_SPACE}, KeyAction::Down)), "down:32 char: ");
+    EXPECT_EQ(describe(key_events(KeyChord{VK_SPACE}, KeyAction::Down)), "down:32= ");
     EXPECT_EQ(describe(key_events(KeyChord{VK_SPACE}, KeyAction::Up)), "up:32");
     EXPECT_EQ(describe(key_events(KeyChord{'A', false, true}, KeyAction::Up)), "up:65/s up:16/s");
 }
 
 TEST(InputEvents, TypingUsesShiftWhereTheKeyboardNeedsIt) {
-    EXPECT_EQ(describe(typing_events("a!")), "down:65 char:a up:65 down:16/s down:49/s char:!/s up:49/s up:16/s");
+    EXPECT_EQ(describe(typing_events("a!")), "down:65=a up:65 down:16/s down:49=!/s up:49/s up:16/s");
 }
 
 TEST(InputEvents, ButtonsActWhereThePointerIs) {

@@ -110,8 +110,6 @@ TEST_F(RunnerFixture, InputArrivesOneEventPerWait) {
     ASSERT_EQ(desktop.log.size(), 1u);
     EXPECT_EQ(desktop.log.back(), "0 input 0:13");
     runner.wait(std::nullopt);
-    EXPECT_EQ(desktop.log.back(), "0 input 2:\r");
-    runner.wait(std::nullopt);
     EXPECT_EQ(desktop.log.back(), "0 input 1:13");
     runner.wait(std::nullopt);
     const std::vector<std::string> rest = {"0 run line 2", "0 end session"};
@@ -169,7 +167,7 @@ TEST_F(RunnerFixture, AtCommandsFireAtTheirPollPointOnlyOnce) {
     EXPECT_EQ(desktop.log, std::vector<std::string>{"100 run line 2"});
     runner.sleep(40);  // a transition's frame moves time
     runner.poll(host::PollPoint::Decode);
-    const std::vector<std::string> expected = {"100 run line 2", "140 input 0:32", "140 input 2: ", "140 input 1:32"};
+    const std::vector<std::string> expected = {"100 run line 2", "140 input 0:32", "140 input 1:32"};
     EXPECT_EQ(desktop.log, expected);
     runner.poll(host::PollPoint::Decode);
     runner.poll(host::PollPoint::Transition);

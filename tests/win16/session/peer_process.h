@@ -1,0 +1,38 @@
+// Starts session_peer as a child process and talks to it over its standard input and output.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace win16::session::testing {
+
+class PeerProcess {
+public:
+    // Starts the peer and waits until its windows are in the registry.
+    PeerProcess(const std::string& session, const std::filesystem::path& windows_dir, const std::string& class_name,
+                const std::string& title, bool minimized = false);
+    ~PeerProcess();  // asks it to quit, then reaps it
+
+    // One line of its output; "" when it ended or said nothing within a generous while
+    // (so that a broken peer fails the test instead of hanging it).
+    std::string read_line();
+    // Its z-order as it sees it: "state top=... active=... minimized=...".
+    std::string state();
+    void kill_now();  // SIGKILL, reaped: it leaves its registry entry behind
+    int quit();       // asks it to quit; its exit status
+    pid_t pid() const { return pid_; }
+    const std::string& greeting() const { return greeting_; }
+
+private:
+    void send(const std::string& line);
+
+    pid_t pid_ = -1;
+    int to_peer_ = -1;
+    int from_peer_ = -1;
+    std::string buffered_;
+    std::string greeting_;  // its first line: "ready", or why it could not start
+};
+
+}  // namespace win16::session::testing

@@ -1,0 +1,109 @@
+// main() of every program executable: the runtime around WinMain.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/entry/options.h"
+#include "win16/entry.h"
+#include "win16/headless.h"
+#include "win16/runtime.h"
+#include "win16/styles.h"
+
+namespace {
+
+constexpr int kExitBadStart = 1;
+
+std::filesystem::path executable_dir(const char* argv0) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        return self.parent_path();
+    }
+    return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace win16;
+    const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "vmr").filename().string();
+    const entry::OptionsResult parsed = entry::parse_options(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s: %s\n%s", name.c_str(), parsed.error.c_str(), entry::usage(name).c_str());
+        return headless::kExitBadScript;
+    }
+    const entry::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(entry::usage(name).c_str(), stdout);
+        return 0;
+    }
+    if (options.host == entry::HostKind::Sdl) {
+        std::fprintf(stderr, "%s: the SDL host is not available in this build; use --host=headless\n", name.c_str());
+        return headless::kExitBadScript;
+    }
+
+    std::string script;
+    if (options.script) {
+        const auto text = read_file(*options.script);
+        if (!text) {
+            std::fprintf(stderr, "%s: cannot read the script %s\n", name.c_str(), options.script->c_str());
+            return headless::kExitBadScript;
+        }
+        script = *text;
+    }
+    const auto clock = options.clock == entry::ClockMode::Real ? headless::ClockKind::Real : headless::ClockKind::Virtual;
+    std::string errors;
+    const std::unique_ptr<headless::HeadlessHost> host = headless::HeadlessHost::create(script, clock, &errors);
+    if (!host) {
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);) {
+            std::fprintf(stderr, "%s: %s %s\n", name.c_str(), options.script->c_str(), line.c_str());
+        }
+        return headless::kExitBadScript;
+    }
+
+    Mounts mounts;
+    mounts.program_dir = options.program_dir.value_or(executable_dir(argc > 0 ? argv[0] : "."));
+    mounts.windows_dir = default_windows_dir(options.windows_dir);
+    set_mounts(mounts);
+    display::configure(options.display);
+    if (clock == headless::ClockKind::Virtual) {
+        use_virtual_clock(options.start_tick);
+    } else {
+        use_real_clock();
+    }
+    host::install(host.get());
+
+    HINSTANCE instance;
+    std::string error;
+    if (win16_program_image.win_main == nullptr) {
+        error = "the program image has no WinMain";
+    }
+    if (!error.empty() || !load_program(win16_program_image, &instance, &error)) {
+        std::fprintf(stderr, "%s: cannot start: %s\n", name.c_str(), error.c_str());
+        host::install(nullptr);
+        return kExitBadStart;
+    }
+    // WinMain may write into its command line, as Win16 programs could.
+    std::vector<char> command_line(options.command_line.begin(), options.command_line.end());
+    command_line.push_back('\0');
+    const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(), SW_SHOWNORMAL);
+    std::fflush(stdout);
+    unload_program();
+    host::install(nullptr);
+    return result;
+}

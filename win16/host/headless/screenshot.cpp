@@ -1,0 +1,22 @@
+#include "host/headless/screenshot.h"
+
+#include <vector>
+
+#include "gdi/window_dc.h"
+#include "host/headless/png_writer.h"
+#include "win16/inspect.h"
+
+namespace win16::headless {
+
+bool save_screenshot(const std::filesystem::path& path, std::string* error) {
+    const auto windows = inspect::top_level_windows();  // top first
+    std::vector<gdi::Layer> layers;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (it->visible && it->surface != nullptr) {
+            layers.push_back({it->surface, it->outer.left, it->outer.top});
+        }
+    }
+    return write_png(path, gdi::compose_screen(layers), error);
+}
+
+}  // namespace win16::headless

@@ -1,0 +1,22 @@
+// The two clocks a headless session runs on.
+#pragma once
+
+#include "host/headless/script_runner.h"
+
+namespace win16::headless {
+
+// Time that moves only when the session moves it: runs are exact and take no real time.
+class VirtualSessionClock final : public SessionClock {
+public:
+    DWORD now() override;
+    void reach(DWORD tick) override;
+};
+
+// The machine's own time: reaching a tick means sleeping until it (never spinning).
+class RealSessionClock final : public SessionClock {
+public:
+    DWORD now() override;
+    void reach(DWORD tick) override;
+};
+
+}  // namespace win16::headless

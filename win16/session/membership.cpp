@@ -1,0 +1,66 @@
+// Joining and leaving the session; see win16/session.h.
+#include "session/membership.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "session/private_dir.h"
+#include "win16/session.h"
+
+namespace win16::session {
+
+namespace {
+
+std::unique_ptr<Membership>& current() {
+    static std::unique_ptr<Membership> m;
+    return m;
+}
+
+void leave_at_exit() { leave(); }
+
+}  // namespace
+
+Membership* membership() { return current().get(); }
+
+void publish_if_changed(Membership& m, const std::vector<PublishedWindow>& windows) {
+    if (m.published && *m.published == windows) return;
+    // A failed write is tried again at the next look at the queue.
+    if (m.registry.publish(windows)) m.published = windows;
+}
+
+bool join(std::string_view name, const std::filesystem::path& windows_dir, std::string* error) {
+    leave();
+    auto root = registry_root(std::getenv("XDG_RUNTIME_DIR"), "/tmp", error);
+    if (!root) return false;
+    const std::string key = session_key(name, windows_dir);
+    const std::filesystem::path dir = *root / session_dir_name(key);
+    if (!make_private_dir(dir, error)) return false;
+
+    auto m = std::make_unique<Membership>(Membership{Registry(dir, key, this_process()), nullptr, std::nullopt});
+    // Listen before publishing, so that whoever finds our windows can reach us.
+    m->socket = RequestSocket::open(m->registry.socket_path(m->registry.self().pid), error);
+    if (!m->socket) return false;
+    publish_if_changed(*m, {});
+    if (!m->published) {
+        *error = dir.string() + ": cannot write this program's entry";
+        return false;
+    }
+    current() = std::move(m);
+    static const bool registered = std::atexit(leave_at_exit) == 0;
+    (void)registered;
+    return true;
+}
+
+void leave() {
+    auto& m = current();
+    if (!m) return;
+    if (::getpid() == m->registry.self().pid) m->registry.withdraw();  // not from a forked child
+    m.reset();  // closes and removes the socket
+}
+
+bool joined() { return current() != nullptr; }
+
+int request_fd() { return current() ? current()->socket->fd() : -1; }
+
+}  // namespace win16::session

@@ -1,0 +1,126 @@
+#include "user/foreign_windows.h"
+
+#include <map>
+
+#include "session/membership.h"
+#include "user/window.h"
+#include "win16/session.h"
+
+namespace win16::user {
+
+namespace {
+
+struct StandIn {
+    session::ProcessId process;
+    WORD remote = 0;  // its handle in its own program
+    const Window* record = nullptr;
+};
+
+// Stand-ins by their local handle.
+std::map<WORD, StandIn>& stand_ins() {
+    static std::map<WORD, StandIn> table;
+    return table;
+}
+
+// The record may have gone with a reset of the window manager (and its handle been reused).
+StandIn* stand_in_of(HWND hwnd) {
+    auto it = stand_ins().find(hwnd.value);
+    if (it == stand_ins().end()) return nullptr;
+    const Window* w = find(hwnd);
+    if (w && w == it->second.record && w->foreign) return &it->second;
+    stand_ins().erase(it);
+    return nullptr;
+}
+
+bool listed(const std::vector<session::ProcessEntry>& entries, const StandIn& s) {
+    for (const auto& e : entries) {
+        if (!(e.process == s.process)) continue;
+        for (const auto& w : e.windows) {
+            if (w.hwnd == s.remote) return true;
+        }
+    }
+    return false;
+}
+
+// Stand-ins of windows that are gone from the registry go too.
+void forget_missing(const std::vector<session::ProcessEntry>& entries) {
+    for (auto it = stand_ins().begin(); it != stand_ins().end();) {
+        HWND local(it->first);
+        const Window* w = find(local);
+        bool ours = w && w == it->second.record && w->foreign;
+        if (ours && listed(entries, it->second)) {
+            ++it;
+            continue;
+        }
+        if (ours) delete_record(local);
+        it = stand_ins().erase(it);
+    }
+}
+
+HWND stand_in_for(const session::ProcessEntry& entry, const session::PublishedWindow& published) {
+    Window* w = nullptr;
+    for (auto& [local, s] : stand_ins()) {
+        if (s.process == entry.process && s.remote == published.hwnd) w = find(HWND(local));
+    }
+    if (!w) {
+        w = create_record(nullptr);
+        w->foreign = true;
+        stand_ins()[w->hwnd.value] = StandIn{entry.process, published.hwnd, w};
+    }
+    w->title = published.title;
+    w->style = WS_OVERLAPPED | WS_CAPTION | (published.visible ? WS_VISIBLE : 0) | (published.minimized ? WS_MINIMIZE : 0);
+    w->placement = published.minimized ? Placement::Minimized : Placement::Normal;
+    return w->hwnd;
+}
+
+std::vector<session::PublishedWindow> our_windows() {
+    std::vector<session::PublishedWindow> out;
+    for (HWND h : z_order()) {
+        const Window* w = find(h);
+        if (!w || w->foreign || w->destroying || !w->window_class) continue;
+        out.push_back(session::PublishedWindow{h.value, (w->style & WS_VISIBLE) != 0,
+                                               w->placement == Placement::Minimized, w->window_class->name, w->title});
+    }
+    return out;
+}
+
+}  // namespace
+
+HWND find_session_window(LPCSTR class_name, LPCSTR title) {
+    session::Membership* m = session::membership();
+    if (!m) return HWND{};
+    // A class atom means something only in the program that registered it.
+    if (class_name && IS_INTRESOURCE(class_name)) return HWND{};
+    const auto entries = m->registry.others();
+    forget_missing(entries);
+    for (const auto& entry : entries) {
+        for (const auto& w : entry.windows) {
+            if (class_name && !same_text_ignoring_case(w.class_name, class_name)) continue;
+            if (title && !same_text_ignoring_case(w.title, title)) continue;
+            return stand_in_for(entry, w);
+        }
+    }
+    return HWND{};
+}
+
+bool raise_session_window(HWND hwnd) {
+    session::Membership* m = session::membership();
+    StandIn* s = stand_in_of(hwnd);
+    if (!m || !s || !session::is_alive(s->process)) return false;
+    return session::send_raise(m->registry.socket_path(s->process.pid), s->remote);
+}
+
+}  // namespace win16::user
+
+void win16::session::serve_requests() {
+    using namespace win16::user;
+    Membership* m = membership();
+    if (!m) return;
+    for (WORD value : m->socket->take_raise_requests()) {
+        const Window* w = find(HWND(value));
+        if (!w || w->foreign || w->destroying || is_child_style(*w)) continue;
+        BringWindowToTop(w->hwnd);
+        if (!(m = membership())) return;  // a window procedure left the session meanwhile
+    }
+    publish_if_changed(*m, our_windows());
+}
