@@ -34,8 +34,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (disable == static_cast<bool>(was_disabled)) return was_disabled;
     if (disable) {
         w->style |= WS_DISABLED;
-        // A disabled window loses the focus and any capture, as in Win16.
-        if (Window* focus = find(session().focus); focus && is_descendant(w, focus)) set_focus(HWND{});
+        // A disabled window cannot keep the focus or the capture. A child of it that has the
+        // focus keeps it (it only gets no input): a modal dialog's owner is disabled while
+        // its procedure notes which child had the focus.
+        if (session().focus == hwnd) set_focus(HWND{});
         release_capture_of(hwnd);
     } else {
         w->style &= ~WS_DISABLED;

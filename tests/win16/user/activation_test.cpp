@@ -134,6 +134,22 @@ TEST_F(Activation, OwnedWindowsStayAboveTheirOwner) {
     EXPECT_EQ(GetActiveWindow(), b) << "Win16 BringWindowToTop activates a top-level window";
 }
 
+// As for a modal dialog: the owner is disabled, the dialog activated; the owner's focus
+// child is still the focus when the owner hears of its deactivation.
+TEST_F(Activation, DisablingTheOwnerLeavesItsChildTheFocusUntilDeactivation) {
+    HWND focus_at_deactivation;
+    on(WM_ACTIVATE, [&](HWND h, UINT, WPARAM wp, LPARAM) {
+        if (h == a && wp == WA_INACTIVE) focus_at_deactivation = GetFocus();
+        return std::nullopt;
+    });
+    EnableWindow(a, FALSE);
+    EXPECT_EQ(GetFocus(), a_child);
+    HWND dialog = make_window("dialog", WS_POPUP | WS_CAPTION, 20, 20, 100, 80, a);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    EXPECT_EQ(focus_at_deactivation, a_child);
+    EXPECT_EQ(GetFocus(), dialog);
+}
+
 TEST_F(Activation, DisabledWindowLosesTheFocusAndHearsWmEnable) {
     MessageLog log;
     log.only({a_child});

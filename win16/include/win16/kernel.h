@@ -8,6 +8,21 @@
 // --- clock ---------------------------------------------------------------------------
 DWORD GetTickCount();
 
+// --- calendar ------------------------------------------------------------------------
+// The local date and time from the platform's calendar (the one the headless host can fix
+// to a date). The calendar keeps no milliseconds; wDayOfWeek is 0 for Sunday.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;  // 1 for January
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+void GetLocalTime(SYSTEMTIME* time);
+
 // --- global memory -------------------------------------------------------------------
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;

@@ -1,0 +1,69 @@
+#include "blanking/photo_catalogue.h"
+
+#include "blanking/photo_names.h"
+#include "shell/app_state.h"
+
+namespace {
+
+LRESULT send_to_list(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendDlgItemMessage(dialog, PHOTO_LIST_ID, message, wParam, lParam);
+}
+
+// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT). A pattern
+// that does not fit its buffer would list some other pattern, so it lists nothing.
+BOOL list_photo_files(HWND dialog) {
+    static const char kPhotoPattern[] = "*.IMJ";
+    char pattern[TEXT_SIZE];
+    if (lstrlen(app.program_dir) + lstrlen(kPhotoPattern) >= TEXT_SIZE) return FALSE;
+    wsprintfn(pattern, TEXT_SIZE, "%s%s", app.program_dir, kPhotoPattern);
+    return DlgDirList(dialog, pattern, PHOTO_LIST_ID, 0, DDL_READWRITE) ? TRUE : FALSE;
+}
+
+// Copies the listed names into the slots, gapless; a name that is not of 8.3 form (empty,
+// or too long for a slot) is left out. At most MAX_PHOTOS names are stored.
+std::int16_t store_listed_names(HWND dialog) {
+    const LRESULT listed = send_to_list(dialog, LB_GETCOUNT, 0, 0);
+    std::int16_t stored = 0;
+    char text[TEXT_SIZE];
+    for (LRESULT item = 0; item < listed && stored < MAX_PHOTOS; ++item) {
+        const WPARAM index = static_cast<WPARAM>(item);
+        const LRESULT length = send_to_list(dialog, LB_GETTEXTLEN, index, 0);
+        if (length < 1 || length >= PHOTO_NAME_SIZE) continue;
+        if (send_to_list(dialog, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text)) != length) continue;
+        lstrcpyn(app.photo_names[stored], text, PHOTO_NAME_SIZE);
+        ++stored;
+    }
+    return stored;
+}
+
+void show_display_names(HWND dialog) {
+    send_to_list(dialog, LB_RESETCONTENT, 0, 0);
+    for (int slot = 0; slot < app.photo_count; ++slot) {
+        char display_name[DISPLAY_NAME_SIZE];
+        photo_display_name(slot, display_name);
+        const LRESULT item = send_to_list(dialog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(display_name));
+        if (item >= 0) send_to_list(dialog, LB_SETITEMDATA, static_cast<WPARAM>(item), slot);
+    }
+}
+
+void select_photo_index(HWND dialog) {
+    const LRESULT items = send_to_list(dialog, LB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < items; ++item) {
+        const WPARAM index = static_cast<WPARAM>(item);
+        if (send_to_list(dialog, LB_GETITEMDATA, index, 0) == app.photo_index) {
+            send_to_list(dialog, LB_SETCURSEL, index, 0);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void fill_photo_catalogue(HWND dialog) {
+    for (auto& slot : app.photo_names) {
+        for (char& byte : slot) byte = '\0';
+    }
+    app.photo_count = list_photo_files(dialog) ? store_listed_names(dialog) : 0;
+    show_display_names(dialog);
+    select_photo_index(dialog);
+}
