@@ -15,8 +15,8 @@ public:
     using Callback = WORD (*)();
     using Poll = void (*)();
 
-    // 32 K pixels take well under a millisecond in every phase (the benchmarks measure the gaps).
-    static constexpr std::size_t kUnitsPerCheck = 32 * 1024;
+    // 16 K pixels take well under a millisecond in every phase (the benchmarks measure the gaps).
+    static constexpr std::size_t kUnitsPerCheck = 16 * 1024;
 
     AbortWatch(Callback callback, Poll poll) : callback_(callback), poll_(poll) {}
 

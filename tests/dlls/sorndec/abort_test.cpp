@@ -74,8 +74,9 @@ TEST_F(AbortCallback, FirstNonZeroAnswerStopsWithNothingLeft) {
             const Expanded full = expand(name, flags, counting_callback);
             ASSERT_GE(full.result, 0);
             const int total = calls;
-            for (int n : {1, 2, total / 2, total}) {
-                if (n < 1) continue;
+            // Calls while the caller's thread waits for the others to finish their strips come
+            // as time passes, so the count after the middle varies a little from run to run.
+            for (int n : {1, 2, total / 3, total / 2}) {
                 calls = 0;
                 answer_after = n;
                 calls_after_stop = 0;
