@@ -7,6 +7,7 @@
 #include "user/window_manager.h"
 #include "gdi/window_dc.h"
 #include "win16/gdi.h"
+#include "win16/user.h"
 
 namespace win16::user {
 
@@ -109,7 +110,7 @@ void draw_icon(HDC dc, const Window& w) {
     HICON icon = w.window_class ? w.window_class->icon : HICON{};
     if (!icon) return;
     fill(dc, RECT{0, 0, kIconSize, kIconSize}, GetSysColor(COLOR_BACKGROUND));
-    if (icon && hooks().draw_icon && hooks().draw_icon(dc, 0, 0, icon)) return;
+    if (DrawIcon(dc, 0, 0, icon)) return;
     draw_default_icon(dc);
 }
 

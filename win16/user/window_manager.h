@@ -48,8 +48,6 @@ struct Hooks {
     HMENU (*load_class_menu)(HINSTANCE instance, const WindowClass& cls) = nullptr;
     // Draws the menu bar into the window DC, in the bar's rectangle.
     void (*paint_menu_bar)(HWND hwnd, HDC dc, const RECT& bar) = nullptr;
-    // Draws an icon at (x, y) of a DC; false when it is not a known icon.
-    bool (*draw_icon)(HDC dc, int x, int y, HICON icon) = nullptr;
     // Called when a window goes, before its record is deleted (menus, dialog data).
     void (*window_destroyed)(HWND hwnd) = nullptr;
 };

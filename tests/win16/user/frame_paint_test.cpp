@@ -108,6 +108,15 @@ TEST_F(FramePaint, MinimisedWindowShowsItsClassIconOrPaintsItself) {
     EXPECT_EQ(pixel(dc, 10, 3), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(pixel(dc, 10, 20), GetSysColor(COLOR_WINDOW));
     ReleaseDC(iconic, dc);
+
+    wc.hIcon = LoadIcon(HINSTANCE{}, IDI_HAND);
+    wc.lpszClassName = "system_icon";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND hand = CreateWindow("system_icon", "H", WS_OVERLAPPED, 0, 0, 100, 100, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    ShowWindow(hand, SW_SHOWMINNOACTIVE);
+    dc = GetWindowDC(hand);
+    EXPECT_EQ(pixel(dc, 16, 6), RGB(255, 0, 0)) << "the class icon, drawn by DrawIcon";
+    ReleaseDC(hand, dc);
 }
 
 }  // namespace

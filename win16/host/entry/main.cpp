@@ -11,6 +11,7 @@
 #include "win16/entry.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 #include "win16/styles.h"
 
 namespace {
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     mounts.program_dir = options.program_dir.value_or(executable_dir(argc > 0 ? argv[0] : "."));
     mounts.windows_dir = default_windows_dir(options.windows_dir);
     set_mounts(mounts);
+    // Programs of one session see each other's windows (a second copy finds the first).
+    if (std::string why; !session::join(options.session, mounts.windows_dir, &why)) {
+        std::fprintf(stderr, "%s: running alone, outside any session: %s\n", name.c_str(), why.c_str());
+    }
     display::configure(options.display);
     if (clock == headless::ClockKind::Virtual) {
         use_virtual_clock(options.start_tick);
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
     const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(), SW_SHOWNORMAL);
     std::fflush(stdout);
     unload_program();
+    session::leave();
     host::install(nullptr);
     return result;
 }

@@ -1,65 +1,89 @@
-// The `dialogs` part of the state report.
+// The `dialogs` part of the state report: every open dialog with its controls, as a person
+// sees them (a password box shows its stars, never its text).
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "host/headless/json_writer.h"
 #include "host/headless/state_report.h"
+#include "user/dialogs/dialog_state.h"
 #include "win16/inspect.h"
 #include "win16/messages.h"
+#include "win16/styles.h"
 #include "win16/user.h"
 
 namespace win16::headless {
 
 namespace {
 
-// The window class Windows gives every dialog box.
-constexpr std::string_view kDialogClass = "#32770";
-
 bool same_class(const std::string& name, std::string_view wanted) {
-    if (name.size() != wanted.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(wanted[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return std::equal(name.begin(), name.end(), wanted.begin(), wanted.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
-// Dialogs are top-level (modal ones, the About box) or children (a modeless dialog inside
-// the main window): both count, the top of the z-order first.
-void collect_dialogs(const std::vector<inspect::WindowInfo>& windows, std::vector<inspect::WindowInfo>& found) {
-    for (const inspect::WindowInfo& window : windows) {
-        if (same_class(window.class_name, kDialogClass)) {
-            found.push_back(window);
+// Where the dialog's top-level window stands in the z-order (0 the top). A modeless dialog
+// inside the main window stands where the main window stands.
+std::size_t z_position(HWND dialog, const std::vector<inspect::WindowInfo>& top_level) {
+    HWND top = dialog;
+    for (auto info = inspect::window(top); info && info->parent; info = inspect::window(top)) {
+        top = info->parent;
+    }
+    for (std::size_t i = 0; i < top_level.size(); ++i) {
+        if (top_level[i].hwnd == top) {
+            return i;
         }
-        collect_dialogs(inspect::children(window.hwnd), found);
+    }
+    return top_level.size();
+}
+
+std::string text_of(HWND hwnd) {
+    const auto length = static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+bool checkable(DWORD style) {
+    switch (style & 0x0F) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_AUTORADIOBUTTON:
+            return true;
+        default:
+            return false;
     }
 }
 
 void write_list_items(JsonWriter& json, HWND list) {
     json.key("items").begin_array();
-    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    const auto count = static_cast<std::int16_t>(SendMessage(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const auto length = static_cast<int>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
-        std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        const auto length = static_cast<std::int16_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+        std::string text(static_cast<std::size_t>(std::max<int>(length, 0)) + 1, '\0');
         SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
         text.resize(std::char_traits<char>::length(text.c_str()));
         json.value(text);
     }
     json.end_array();
     const auto selection = static_cast<std::int16_t>(SendMessage(list, LB_GETCURSEL, 0, 0));
-    json.key("selection").value(static_cast<int>(selection));  // LB_ERR (-1) when none
+    json.key("selection").value(static_cast<int>(selection));  // LB_ERR (-1): none
 }
 
 void write_control(JsonWriter& json, const inspect::WindowInfo& control) {
-    json.begin_object()
-        .key("id").value(control.id)
-        .key("class").value(control.class_name)
-        .key("text").value(control.title);
+    const bool button = same_class(control.class_name, "button");
+    std::string text = text_of(control.hwnd);
+    if (same_class(control.class_name, "edit") && (control.style & ES_PASSWORD) != 0) {
+        text.assign(text.size(), '*');
+    }
+    json.begin_object().key("id").value(control.id).key("class").value(control.class_name).key("text").value(text);
     json.key("checked");
-    if (same_class(control.class_name, "button")) {
+    if (button && checkable(control.style)) {
         json.value(SendMessage(control.hwnd, BM_GETCHECK, 0, 0) != 0);
     } else {
         json.null();
@@ -74,18 +98,25 @@ void write_control(JsonWriter& json, const inspect::WindowInfo& control) {
 }  // namespace
 
 void write_dialogs(JsonWriter& json) {
-    std::vector<inspect::WindowInfo> dialogs;
-    collect_dialogs(inspect::top_level_windows(), dialogs);
+    const auto top_level = inspect::top_level_windows();
+    // Most recently created first; the z-order of their windows then puts the top first.
+    std::vector<HWND> open = dialogs::open_dialogs();
+    std::stable_sort(open.begin(), open.end(), [&](HWND a, HWND b) {
+        return z_position(a, top_level) < z_position(b, top_level);
+    });
     json.key("dialogs").begin_array();
-    for (const inspect::WindowInfo& dialog : dialogs) {
-        json.begin_object();
-        // The template name and modality are known only to the dialog manager, which does
-        // not report them yet: null says "not known", never a guess.
-        json.key("template").null();
-        json.key("caption").value(dialog.title);
-        json.key("modal").null();
+    for (const HWND hwnd : open) {
+        const dialogs::Dialog* record = dialogs::find_dialog(hwnd);
+        const auto info = inspect::window(hwnd);
+        if (record == nullptr || !info) {
+            continue;
+        }
+        json.begin_object()
+            .key("template").value(record->template_name)
+            .key("caption").value(info->title)
+            .key("modal").value(record->modal);
         json.key("controls").begin_array();
-        for (const inspect::WindowInfo& control : inspect::children(dialog.hwnd)) {
+        for (const inspect::WindowInfo& control : inspect::children(hwnd)) {
             write_control(json, control);
         }
         json.end_array();

@@ -1,5 +1,7 @@
 #include "host/headless/runtime_desktop.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +11,7 @@
 #include "win16/headless.h"
 #include "win16/inspect.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 
 namespace win16::headless {
 
@@ -28,6 +31,15 @@ std::optional<inspect::WindowInfo> find_control(HWND parent, int id) {
 }
 
 }  // namespace
+
+bool RuntimeDesktop::requests_waiting() {
+    const int fd = session::request_fd();
+    if (fd < 0) {
+        return false;
+    }
+    pollfd requests{fd, POLLIN, 0};
+    return ::poll(&requests, 1, 0) > 0 && (requests.revents & POLLIN) != 0;
+}
 
 POINT RuntimeDesktop::pointer() { return inspect::cursor().pos; }
 

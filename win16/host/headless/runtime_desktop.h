@@ -7,6 +7,7 @@ namespace win16::headless {
 
 class RuntimeDesktop final : public SessionDesktop {
 public:
+    bool requests_waiting() override;
     POINT pointer() override;
     void inject(const host::InputEvent& event) override;
     std::optional<RECT> control_rect(int id) override;

@@ -9,8 +9,9 @@ ScriptRunner::ScriptRunner(std::vector<Command> commands, SessionClock& clock, S
 
 void ScriptRunner::wait(std::optional<DWORD> deadline) {
     for (;;) {
-        // A timer already due goes first; nothing of the script runs while one is.
-        if (deadline && tick_reached(clock_.now(), *deadline)) {
+        // A timer already due, or another program's request, goes first; nothing of the
+        // script runs while one is waiting.
+        if ((deadline && tick_reached(clock_.now(), *deadline)) || desktop_.requests_waiting()) {
             return;
         }
         // One input event at a time, so that the program reads each before the next exists.
@@ -22,13 +23,14 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
         if (wait_end_) {
             if (deadline && tick_reached(*wait_end_, *deadline)) {
                 // The timer falls due within the wait (or as it ends): deliver it first.
-                clock_.reach(*deadline);
-                if (*deadline == *wait_end_) {
+                if (clock_.reach(*deadline, SessionClock::Interrupt::ByRequests) && *deadline == *wait_end_) {
                     wait_end_.reset();
                 }
                 return;
             }
-            clock_.reach(*wait_end_);
+            if (!clock_.reach(*wait_end_, SessionClock::Interrupt::ByRequests)) {
+                return;  // the wait goes on once the request is served
+            }
             wait_end_.reset();
             continue;
         }
@@ -53,7 +55,7 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
             desktop_.stop(0, "the program did not end within " + std::to_string(kRunOnAfterScriptMs / 1000) +
                                  " s after the script ended");
         }
-        clock_.reach(*deadline);
+        clock_.reach(*deadline, SessionClock::Interrupt::ByRequests);
         return;
     }
 }
@@ -136,6 +138,9 @@ void ScriptRunner::fire_armed(std::deque<Command>& armed) {
     }
 }
 
-void ScriptRunner::sleep(DWORD ms) { clock_.reach(clock_.now() + ms); }
+void ScriptRunner::sleep(DWORD ms) {
+    // A module's pause runs its full length; requests wait for the next GetMessage.
+    clock_.reach(clock_.now() + ms, SessionClock::Interrupt::Never);
+}
 
 }  // namespace win16::headless

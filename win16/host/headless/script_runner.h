@@ -19,13 +19,18 @@ public:
     virtual ~SessionClock() = default;
     virtual DWORD now() = 0;
     // Lets time run on to `tick` (a virtual clock jumps, the real one is slept through).
-    virtual void reach(DWORD tick) = 0;
+    // With Interrupt::ByRequests a request of another program of the session may cut the
+    // sleep short: then it returns false.
+    enum class Interrupt { ByRequests, Never };
+    virtual bool reach(DWORD tick, Interrupt interrupt) = 0;
 };
 
 // What the script acts on: the window manager and the rest of the runtime.
 class SessionDesktop {
 public:
     virtual ~SessionDesktop() = default;
+    // Another program of the session has sent a request the program should serve first.
+    virtual bool requests_waiting() = 0;
     virtual POINT pointer() = 0;
     virtual void inject(const host::InputEvent& event) = 0;
     // Screen rectangle of the control with this id in the active top-level window.

@@ -1,35 +1,43 @@
 #include "host/headless/session_clocks.h"
 
+#include <poll.h>
+
 #include <cerrno>
-#include <ctime>
 
 #include "win16/kernel.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 
 namespace win16::headless {
 
 DWORD VirtualSessionClock::now() { return GetTickCount(); }
 
-void VirtualSessionClock::reach(DWORD tick) {
+bool VirtualSessionClock::reach(DWORD tick, Interrupt) {
     const DWORD now_tick = GetTickCount();
     if (!tick_reached(now_tick, tick)) {
         advance_virtual_clock(tick - now_tick);
     }
+    return true;
 }
 
 DWORD RealSessionClock::now() { return GetTickCount(); }
 
-void RealSessionClock::reach(DWORD tick) {
+bool RealSessionClock::reach(DWORD tick, Interrupt interrupt) {
     for (;;) {
         const DWORD now_tick = GetTickCount();
         if (tick_reached(now_tick, tick)) {
-            return;
+            return true;
         }
-        // A relative sleep of the whole distance; the loop only mops up a millisecond lost
-        // to the tick count's rounding.
+        // One sleep for the whole distance; the loop only mops up a millisecond lost to the
+        // tick count's rounding. A negative descriptor (no session) makes poll a plain sleep.
         const DWORD ms = tick - now_tick;
-        timespec pause{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        pollfd requests{interrupt == Interrupt::ByRequests ? session::request_fd() : -1, POLLIN, 0};
+        const int ready = ::poll(&requests, 1, static_cast<int>(ms));
+        if (ready > 0 && (requests.revents & POLLIN) != 0) {
+            return false;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;  // cannot sleep: let the caller look again rather than spin here
         }
     }
 }

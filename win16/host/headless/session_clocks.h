@@ -9,14 +9,15 @@ namespace win16::headless {
 class VirtualSessionClock final : public SessionClock {
 public:
     DWORD now() override;
-    void reach(DWORD tick) override;
+    bool reach(DWORD tick, Interrupt interrupt) override;
 };
 
-// The machine's own time: reaching a tick means sleeping until it (never spinning).
+// The machine's own time: reaching a tick means sleeping until it (never spinning), awake
+// to the requests of the session's other programs when asked to be.
 class RealSessionClock final : public SessionClock {
 public:
     DWORD now() override;
-    void reach(DWORD tick) override;
+    bool reach(DWORD tick, Interrupt interrupt) override;
 };
 
 }  // namespace win16::headless

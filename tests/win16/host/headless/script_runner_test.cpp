@@ -13,10 +13,17 @@ struct Stopped {
 
 struct FakeClock : SessionClock {
     DWORD tick = 0;
+    int interruptions = 0;  // sleeps a request of another program cuts short, halfway
     DWORD now() override { return tick; }
-    void reach(DWORD target) override {
+    bool reach(DWORD target, Interrupt interrupt) override {
         EXPECT_TRUE(tick_reached(target, tick)) << "time never runs backwards";
+        if (interrupt == Interrupt::ByRequests && interruptions > 0) {
+            --interruptions;
+            tick += (target - tick) / 2;
+            return false;
+        }
         tick = target;
+        return true;
     }
 };
 
@@ -29,6 +36,8 @@ struct FakeDesktop : SessionDesktop {
     explicit FakeDesktop(FakeClock& c) : clock(c) {}
 
     void note(const std::string& what) { log.push_back(std::to_string(clock.tick) + " " + what); }
+    int requests = 0;
+    bool requests_waiting() override { return requests > 0 && requests-- > 0; }
     POINT pointer() override { return cursor; }
     void inject(const host::InputEvent& event) override {
         if (event.kind == host::InputKind::MouseMove || event.kind == host::InputKind::ButtonDown) {
@@ -122,6 +131,29 @@ TEST_F(RunnerFixture, ADueTimerIsServedBeforeAnyCommand) {
     runner.wait(DWORD{500});
     runner.wait(DWORD{400});
     EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST_F(RunnerFixture, RequestsOfOtherProgramsAreServedFirstAndTheWaitGoesOn) {
+    ScriptRunner runner(commands_of("wait 1000\nstate\n"), clock, desktop);
+    desktop.requests = 1;
+    runner.wait(std::nullopt);  // a request already waits: back to GetMessage at once
+    EXPECT_EQ(clock.tick, 0u);
+    EXPECT_TRUE(desktop.log.empty());
+    clock.interruptions = 1;
+    runner.wait(std::nullopt);  // one arrives halfway through the wait
+    EXPECT_EQ(clock.tick, 500u);
+    EXPECT_TRUE(desktop.log.empty());
+    runner.wait(std::nullopt);  // the wait resumes where it was and the script goes on
+    const std::vector<std::string> expected = {"1000 run line 2", "1000 end session"};
+    EXPECT_EQ(desktop.log, expected);
+}
+
+TEST_F(RunnerFixture, AModulesPauseIsNotCutShort) {
+    ScriptRunner runner(commands_of(""), clock, desktop);
+    clock.interruptions = 5;
+    runner.sleep(40);
+    EXPECT_EQ(clock.tick, 40u);
+    EXPECT_EQ(clock.interruptions, 5);
 }
 
 TEST_F(RunnerFixture, CloseAndEndSessionLetTheProgramRunBeforeTheNextCommand) {

@@ -4,6 +4,7 @@
 //   quit-after=N  the window closes itself at the Nth timer tick
 //   stubborn      WM_ENDSESSION and WM_CLOSE are ignored; the timer runs on
 //   idle-stubborn WM_ENDSESSION kills the timer but leaves the window up
+//   dialog        a modeless dialog "PROBE_BOX" fills the window
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include "win16/entry.h"
+#include "win16/resources.h"
 
 namespace {
 
@@ -19,11 +21,44 @@ int quit_after = 0;
 int ticks = 0;
 bool stubborn = false;
 bool idle_stubborn = false;
+bool with_dialog = false;
+
+constexpr int kCheckId = 101;
+constexpr int kPasswordId = 102;
+constexpr int kListId = 103;
+constexpr int kGoId = 104;
+
+const DialogControlResource kProbeControls[] = {
+    {kCheckId, "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 4, 60, 10, "&Check"},
+    {kPasswordId, "edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD, 4, 18, 60, 12, ""},
+    {kListId, "listbox", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 4, 34, 60, 30, ""},
+    {kGoId, "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 70, 4, 20, 14, "&Go"},
+};
+const DialogResource kProbeDialogs[] = {
+    {{"PROBE_BOX", 0}, WS_CHILD | WS_VISIBLE, 0, 0, 96, 70, "", nullptr, nullptr, nullptr, 0, kProbeControls},
+};
+const ResourceTable kProbeResources = {{}, kProbeDialogs, {}, {}};
 
 void say(const char* format, unsigned a = 0, unsigned b = 0) {
     std::printf(format, a, b);
     std::printf("\n");
     std::fflush(stdout);
+}
+
+BOOL PROBE_BOX(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            CheckDlgButton(dialog, kCheckId, 1);
+            SetDlgItemText(dialog, kPasswordId, "secret");
+            SendDlgItemMessage(dialog, kListId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ONE.IMJ"));
+            SendDlgItemMessage(dialog, kListId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("TWO.IMJ"));
+            SendDlgItemMessage(dialog, kListId, LB_SETCURSEL, 1, 0);
+            return TRUE;
+        case WM_COMMAND:
+            if (wParam == kGoId) say("go");
+            return TRUE;
+        default: return FALSE;
+    }
 }
 
 LRESULT PROBE_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -79,6 +114,7 @@ void read_command_line(const char* line) {
     if (const char* p = std::strstr(line, "quit-after=")) quit_after = std::atoi(p + 11);
     idle_stubborn = std::strstr(line, "idle-stubborn") != nullptr;
     stubborn = !idle_stubborn && std::strstr(line, "stubborn") != nullptr;
+    with_dialog = std::strstr(line, "dialog") != nullptr;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
@@ -100,8 +136,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
     SetTimer(hwnd, 1, 1000, nullptr);
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
+    HWND box = with_dialog ? CreateDialog(instance, "PROBE_BOX", hwnd, PROBE_BOX) : HWND();
     MSG msg;
     while (GetMessage(&msg, NULL, 0, 0)) {
+        if (box && IsWindow(box) && IsDialogMessage(box, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -112,5 +150,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
 }  // namespace
 
 extern const ProgramImage win16_program_image = {
-    "PROBE", "session probe", "PROBE.EXE", nullptr, 0, nullptr, 0, nullptr, WinMain,
+    "PROBE", "session probe", "PROBE.EXE", nullptr, 0, nullptr, 0, &kProbeResources, WinMain,
 };

@@ -162,6 +162,26 @@ TEST_F(SessionFixture, EndsessionSendsWParamZero) {
     EXPECT_FALSE(run.has_line("queryendsession"));
 }
 
+TEST_F(SessionFixture, StateListsDialogsWithTheirControls) {
+    const SessionRun run = run_session("state\nclick-control 104\n", "dialog");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const auto states = run.lines_starting("{");
+    ASSERT_EQ(states.size(), 1u) << run.out;
+    const std::string& state = states[0];
+    EXPECT_NE(state.find(R"("dialogs":[{"template":"PROBE_BOX","caption":"","modal":false,"controls":[)"),
+              std::string::npos)
+        << state;
+    EXPECT_NE(state.find(R"({"id":101,"class":"button","text":"&Check","checked":true,"enabled":true,"visible":true})"),
+              std::string::npos)
+        << state;
+    // What the screen shows of a password, never the password.
+    EXPECT_NE(state.find(R"({"id":102,"class":"edit","text":"******","checked":null,)"), std::string::npos) << state;
+    EXPECT_EQ(state.find("secret"), std::string::npos) << state;
+    EXPECT_NE(state.find(R"("items":["ONE.IMJ","TWO.IMJ"],"selection":1})"), std::string::npos) << state;
+    EXPECT_NE(state.find(R"({"id":104,"class":"button","text":"&Go","checked":null,)"), std::string::npos) << state;
+    EXPECT_TRUE(run.has_line("go")) << "click-control presses the push button";
+}
+
 // Reads an RGB PNG back; empty when it is not one.
 std::vector<unsigned char> read_png(const std::filesystem::path& path, int* width, int* height) {
     png_image image{};
