@@ -24,18 +24,28 @@ public:
     bool work(std::size_t units) {
         if (stopped_) return true;
         if (callback_ == nullptr && poll_ == nullptr) return false;
+        // Whole steps are taken off (not the rest dropped), so the calls depend only on the
+        // total of the work, however it is reported.
         pending_ += units;
-        if (pending_ < kUnitsPerCheck) return false;
-        return check();
+        while (pending_ >= kUnitsPerCheck) {
+            pending_ -= kUnitsPerCheck;
+            if (ask()) return true;
+        }
+        return false;
     }
 
     // Asks at once (at the start of each phase).
-    bool check();
+    bool check() {
+        pending_ = 0;
+        return ask();
+    }
 
     bool stopped() const { return stopped_; }
     std::size_t calls() const { return calls_; }
 
 private:
+    bool ask();
+
     Callback callback_;
     Poll poll_;
     std::size_t pending_ = 0;

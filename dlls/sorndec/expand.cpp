@@ -1,6 +1,7 @@
 #include "expand.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,6 +36,7 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
+    clear_row_padding(block, layout);
     ColorHistogram histogram;
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {
@@ -101,11 +103,14 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
+    clear_row_padding(block, layout);
     write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
 
     const Diffusion diffusion = (flags & SORNDEC_DITHER) != 0 ? Diffusion::FloydSteinberg : Diffusion::None;
     StripWork strips;
-    strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop, bool on_caller) {
+    strips.units_per_row = 2 * std::size_t{width};  // diffusion costs about twice what decoding does
+    strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop,
+                     std::atomic<std::uint32_t>& rows_done, const std::function<void()>* after_batch) {
         ColorDither dither(width, palette, diffusion);
         // 4-bit rows are mapped into whole bytes first, then packed.
         std::vector<BYTE> unpacked(bit_count == 4 ? std::size_t{width} * kBatch : 0);
@@ -113,7 +118,8 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
         BYTE* out[kBatch];
         for (std::uint32_t y = first; y < end;) {
             if (stop) return false;
-            const unsigned count = std::min<std::uint32_t>(kBatch, end - y);
+            // One band of diffusion at a time, so that a stop is seen within a fraction of a ms.
+            const unsigned count = std::min<std::uint32_t>(kSweepRows, end - y);
             for (unsigned i = 0; i < count; ++i) {
                 in[i] = rgb.get() + (y + i) * rgb_stride;
                 out[i] = bit_count == 8 ? dib_row(block, layout, y + i) : unpacked.data() + std::size_t{i} * width;
@@ -123,13 +129,13 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
                 for (unsigned i = 0; i < count; ++i) pack_nibbles(out[i], width, dib_row(block, layout, y + i));
             }
             y += count;
-            // Diffusion costs about twice what decoding does for each pixel.
-            if (on_caller && watch.work(2 * std::size_t{width} * count)) return false;
+            rows_done += count;
+            if (after_batch != nullptr) (*after_batch)();
         }
         return true;
     };
-    // Four strips whatever the machine, so that a photo always comes out the same.
-    const unsigned strip_count = height >= 256 ? 4 : 1;
+    // Strips of about 64 rows, whatever the machine, so that a photo always comes out the same.
+    const unsigned strip_count = std::max(1u, height / 64);
     if (!map_in_strips(height, strip_count, strips, watch)) {
         return watch.stopped() ? SORNDEC_ERR_ABORTED : SORNDEC_ERR_NO_MEMORY;
     }
@@ -148,6 +154,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
+    clear_row_padding(block, layout);
     write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
     // Dithering follows the decoder on a second thread, a few rows behind it.
     GrayDither dither(layout.width);
@@ -162,7 +169,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
                     dither.map_rows(band, n);
                 }
             },
-            GrayDither::kBand);
+            GrayDither::kBand, spare_cores());
     }
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {

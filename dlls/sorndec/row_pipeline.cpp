@@ -1,10 +1,12 @@
 #include "row_pipeline.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace sorndec {
 
-RowPipeline::RowPipeline(Work work, unsigned band) : work_(std::move(work)), band_(band) {
+RowPipeline::RowPipeline(Work work, unsigned band, bool threaded) : work_(std::move(work)), band_(band) {
+    if (!threaded) return;
     try {
         worker_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -25,7 +27,8 @@ RowPipeline::~RowPipeline() {
 bool RowPipeline::take(std::uint32_t& first, unsigned& count) {
     const std::uint32_t waiting = ready_ - done_;
     const std::uint32_t whole_bands = waiting / band_ * band_;
-    const std::uint32_t n = closing_ ? waiting : whole_bands;
+    // A few bands at a time, so that a stop is seen soon.
+    const std::uint32_t n = std::min(closing_ ? waiting : whole_bands, 4 * band_);
     if (n == 0) return false;
     first = done_;
     count = n;
@@ -52,7 +55,7 @@ void RowPipeline::publish(std::uint32_t rows) {
         ready_ = rows;
         std::uint32_t first = 0;
         unsigned count = 0;
-        if (take(first, count)) {
+        while (take(first, count)) {
             work_(first, count);
             done_ = first + count;
         }
@@ -70,7 +73,10 @@ void RowPipeline::finish() {
         closing_ = true;
         std::uint32_t first = 0;
         unsigned count = 0;
-        if (take(first, count)) work_(first, count);
+        while (take(first, count)) {
+            work_(first, count);
+            done_ = first + count;
+        }
         return;
     }
     {

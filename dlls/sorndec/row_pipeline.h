@@ -17,7 +17,8 @@ public:
     // row twice, and always from one thread at a time.
     using Work = std::function<void(std::uint32_t first, unsigned count)>;
 
-    RowPipeline(Work work, unsigned band);
+    // Without `threaded` (or when no thread can be started) the work runs inline.
+    RowPipeline(Work work, unsigned band, bool threaded);
     ~RowPipeline();  // stops the worker where it is and waits for it
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
