@@ -35,28 +35,38 @@ bool join(std::string_view name, const std::filesystem::path& windows_dir, std::
     if (!root) return false;
     const std::string key = session_key(name, windows_dir);
     const std::filesystem::path dir = *root / session_dir_name(key);
-    if (!make_private_dir(dir, error)) return false;
-
-    auto m = std::make_unique<Membership>(Membership{Registry(dir, key, this_process()), nullptr, std::nullopt});
-    // Listen before publishing, so that whoever finds our windows can reach us.
-    m->socket = RequestSocket::open(m->registry.socket_path(m->registry.self().pid), error);
-    if (!m->socket) return false;
-    publish_if_changed(*m, {});
-    if (!m->published) {
-        *error = dir.string() + ": cannot write this program's entry";
-        return false;
+    // The last program of a session removes its directory as it leaves, perhaps just after
+    // we found it: then we make it again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!make_private_dir(dir, error)) return false;
+        auto m = std::make_unique<Membership>(Membership{Registry(dir, key, this_process()), nullptr, std::nullopt});
+        // Listen before publishing, so that whoever finds our windows can reach us.
+        m->socket = RequestSocket::open(m->registry.socket_path(m->registry.self().pid), error);
+        if (m->socket) publish_if_changed(*m, {});
+        if (!m->published) {
+            if (m->socket) *error = dir.string() + ": cannot write this program's entry";
+            continue;
+        }
+        current() = std::move(m);
+        static const bool registered = std::atexit(leave_at_exit) == 0;
+        (void)registered;
+        return true;
     }
-    current() = std::move(m);
-    static const bool registered = std::atexit(leave_at_exit) == 0;
-    (void)registered;
-    return true;
+    return false;
 }
 
 void leave() {
     auto& m = current();
     if (!m) return;
-    if (::getpid() == m->registry.self().pid) m->registry.withdraw();  // not from a forked child
+    if (::getpid() != m->registry.self().pid) {  // a forked child: the files are the parent's
+        m.reset();
+        return;
+    }
+    m->registry.withdraw();
+    const std::filesystem::path dir = m->registry.dir();
     m.reset();  // closes and removes the socket
+    ::rmdir(dir.c_str());  // only when no other program is left in it
+
 }
 
 bool joined() { return current() != nullptr; }

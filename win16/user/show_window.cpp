@@ -95,6 +95,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         case SW_SHOWMINNOACTIVE:
             shown = show(hwnd);
             if ((w = find(hwnd)) && top_level) minimize(*w, command == SW_MINIMIZE);
+            // SW_MINIMIZE passes activation on even when the window was minimised already.
+            if ((w = find(hwnd)) && top_level && command == SW_MINIMIZE && session().active == hwnd) {
+                if (Window* next = next_window_to_activate(w)) activate(next, WA_ACTIVE);
+            }
             if ((w = find(hwnd)) && top_level && command == SW_SHOWMINIMIZED) activate(w, WA_ACTIVE);
             break;
         case SW_SHOWNORMAL:

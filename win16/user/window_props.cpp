@@ -197,3 +197,10 @@ BOOL InSendMessage() {
     // Sent messages between tasks are the only ones Win16 counted; there is one task.
     return FALSE;
 }
+
+HMENU GetMenu(HWND hwnd) {
+    Window* w = find(hwnd);
+    // A child's menu field is its control id, not a menu.
+    if (!w || is_child_style(*w)) return HMENU{};
+    return w->menu;
+}

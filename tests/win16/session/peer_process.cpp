@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <vector>
 
 namespace win16::session::testing {
 
@@ -14,12 +13,13 @@ constexpr int kPatienceMs = 20000;
 }
 
 PeerProcess::PeerProcess(const std::string& session, const std::filesystem::path& windows_dir,
-                         const std::string& class_name, const std::string& title, bool minimized) {
+                         const std::string& class_name, const std::string& title, bool minimized)
+    : PeerProcess({SESSION_PEER_PATH, session, windows_dir.string(), class_name, title, minimized ? "minimized" : "normal"}) {}
+
+PeerProcess::PeerProcess(std::vector<std::string> args) {
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    std::vector<std::string> args = {SESSION_PEER_PATH, session, windows_dir.string(), class_name, title,
-                                     minimized ? "minimized" : "normal"};
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(in[0], STDIN_FILENO);
@@ -85,8 +85,20 @@ int PeerProcess::quit() {
     send("quit");
     ::close(to_peer_);
     to_peer_ = -1;
+    return wait_exit();
+}
+
+int PeerProcess::wait_exit() {
+    if (pid_ <= 0) return -1;
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    pid_t done = 0;
+    for (int waited = 0; waited < kPatienceMs && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; waited += 10) {
+        ::usleep(10000);
+    }
+    if (done != pid_) {
+        ::kill(pid_, SIGKILL);  // it hangs: the test fails on the status instead of hanging too
+        ::waitpid(pid_, &status, 0);
+    }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,18 +1,22 @@
-// Starts session_peer as a child process and talks to it over its standard input and output.
+// Starts a program of the session (session_peer, or a program on the entry point) as a child
+// process and talks to it over its standard input and output.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace win16::session::testing {
 
 class PeerProcess {
 public:
-    // Starts the peer and waits until its windows are in the registry.
+    // Starts session_peer and waits until its windows are in the registry.
     PeerProcess(const std::string& session, const std::filesystem::path& windows_dir, const std::string& class_name,
                 const std::string& title, bool minimized = false);
+    // Starts any program and waits for its first line of output.
+    explicit PeerProcess(std::vector<std::string> argv);
     ~PeerProcess();  // asks it to quit, then reaps it
 
     // One line of its output; "" when it ended or said nothing within a generous while
@@ -22,6 +26,7 @@ public:
     std::string state();
     void kill_now();  // SIGKILL, reaped: it leaves its registry entry behind
     int quit();       // asks it to quit; its exit status
+    int wait_exit();  // its exit status once it ended by itself; -1 when it had to be killed
     pid_t pid() const { return pid_; }
     const std::string& greeting() const { return greeting_; }
 

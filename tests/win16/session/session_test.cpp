@@ -160,6 +160,9 @@ TEST_F(SessionTest, AKilledProgramIsForgottenAndItsEntryCleanedAway) {
     // Only our own entry and socket remain.
     const std::string self = std::to_string(::getpid());
     EXPECT_EQ(registry_files(), (std::vector<std::string>{self + ".sock", self + ".windows"}));
+    // The last program of the session takes its directory with it.
+    leave();
+    EXPECT_TRUE(std::filesystem::is_empty(runtime_ / "vistamere-win16"));
 }
 
 TEST_F(SessionTest, ARefusedRuntimeDirectoryLeavesTheProgramAlone) {

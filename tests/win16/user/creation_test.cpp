@@ -81,6 +81,7 @@ TEST_F(Creation, ChildIsPlacedInItsParentAndTheParentIsNotified) {
     EXPECT_EQ(r.left, 100 + 1 + 5);   // parent's frame, then the child's offset
     EXPECT_EQ(r.top, 50 + 20 + 6);    // frame and caption
     EXPECT_EQ(GetWindowWord(child, GWW_ID), 7);
+    EXPECT_FALSE(GetMenu(child)) << "a child's menu argument is its id";
     EXPECT_FALSE(make_window("", WS_CHILD, 0, 0, 1, 1)) << "a child needs a parent";
 }
 
@@ -170,6 +171,14 @@ TEST_F(Creation, AdjustWindowRectMatchesTheClientAreaOfEachFrame) {
     RECT with_menu{0, 0, 396, 324};
     AdjustWindowRect(&with_menu, WS_CAPTION, TRUE);
     EXPECT_EQ(with_menu.bottom - with_menu.top, 324 + 1 + 19 + 19 + 1);
+    HWND menu_window = CreateWindow("rec", "", WS_OVERLAPPED | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                                    with_menu.right - with_menu.left, with_menu.bottom - with_menu.top, HWND{},
+                                    HMENU(WORD{5}), HINSTANCE{}, nullptr);
+    RECT client;
+    GetClientRect(menu_window, &client);
+    EXPECT_EQ(client.right, 396);
+    EXPECT_EQ(client.bottom, 324) << "a window with a menu bar";
+    EXPECT_EQ(GetMenu(menu_window), HMENU(WORD{5}));
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 20);
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19);
 }

@@ -86,6 +86,42 @@ TEST_F(WindowState, ChildrenKeepCreationOrderUntilOneIsBroughtToTheTop) {
     EXPECT_FALSE(IsWindowVisible(a)) << "a child of a hidden window is not visible";
 }
 
+// Each show command, applied to a hidden window B while A is active.
+TEST_F(WindowState, ShowCommandsAndTheActivationTheyBring) {
+    struct Row {
+        int command;
+        bool visible;
+        bool iconic;
+        bool b_active;
+    };
+    const Row rows[] = {
+        {SW_SHOWNORMAL, true, false, true},      {SW_SHOW, true, false, true},
+        {SW_SHOWNA, true, false, false},         {SW_SHOWNOACTIVATE, true, false, false},
+        {SW_SHOWMINNOACTIVE, true, true, false}, {SW_SHOWMINIMIZED, true, true, true},
+        {SW_MINIMIZE, true, true, false},        {SW_HIDE, false, false, false},
+    };
+    for (const Row& row : rows) {
+        reset_session();
+        SetUp();
+        HWND a = make_top("A", 0, 0, 100, 100);
+        HWND b = make_top("B", 200, 0, 100, 100);
+        ShowWindow(a, SW_SHOWNORMAL);
+        EXPECT_FALSE(ShowWindow(b, row.command)) << "B was hidden, command " << row.command;
+        EXPECT_EQ(static_cast<bool>(IsWindowVisible(b)), row.visible) << "command " << row.command;
+        EXPECT_EQ(static_cast<bool>(IsIconic(b)), row.iconic) << "command " << row.command;
+        EXPECT_EQ(GetActiveWindow(), row.b_active ? b : a) << "command " << row.command;
+    }
+    HWND a = FindWindow("rec", "A");
+    HWND b = FindWindow("rec", "B");
+    ShowWindow(b, SW_SHOWMINIMIZED);
+    SetActiveWindow(b);
+    EXPECT_TRUE(ShowWindow(b, SW_MINIMIZE)) << "B was visible";
+    EXPECT_EQ(GetActiveWindow(), a) << "SW_MINIMIZE passes activation on";
+    ShowWindow(b, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(b));
+    EXPECT_EQ(GetActiveWindow(), b);
+}
+
 TEST_F(WindowState, InspectionReportsTheZOrderFocusAndCursor) {
     HWND a = make_top("first", 0, 0, 100, 100);
     HWND b = make_top("second", 50, 50, 100, 100);

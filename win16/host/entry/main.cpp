@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/entry/options.h"
+#include "host/sdl/sdl_host.h"
 #include "win16/entry.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"
@@ -15,6 +16,8 @@
 #include "win16/styles.h"
 
 namespace {
+
+using namespace win16;
 
 constexpr int kExitBadStart = 1;
 
@@ -37,62 +40,19 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    using namespace win16;
-    const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "vmr").filename().string();
-    const entry::OptionsResult parsed = entry::parse_options(std::vector<std::string>(argv + (argc > 0), argv + argc));
-    if (!parsed.options) {
-        std::fprintf(stderr, "%s: %s\n%s", name.c_str(), parsed.error.c_str(), entry::usage(name).c_str());
-        return headless::kExitBadScript;
-    }
-    const entry::Options& options = *parsed.options;
-    if (options.help) {
-        std::fputs(entry::usage(name).c_str(), stdout);
-        return 0;
-    }
-    if (options.host == entry::HostKind::Sdl) {
-        std::fprintf(stderr, "%s: the SDL host is not available in this build; use --host=headless\n", name.c_str());
-        return headless::kExitBadScript;
-    }
-
-    std::string script;
-    if (options.script) {
-        const auto text = read_file(*options.script);
-        if (!text) {
-            std::fprintf(stderr, "%s: cannot read the script %s\n", name.c_str(), options.script->c_str());
-            return headless::kExitBadScript;
-        }
-        script = *text;
-    }
-    const auto clock = options.clock == entry::ClockMode::Real ? headless::ClockKind::Real : headless::ClockKind::Virtual;
-    std::string errors;
-    const std::unique_ptr<headless::HeadlessHost> host = headless::HeadlessHost::create(script, clock, &errors);
-    if (!host) {
-        std::istringstream lines(errors);
-        for (std::string line; std::getline(lines, line);) {
-            std::fprintf(stderr, "%s: %s %s\n", name.c_str(), options.script->c_str(), line.c_str());
-        }
-        return headless::kExitBadScript;
-    }
-
+void mount(const std::string& name, const entry::Options& options, const char* argv0) {
     Mounts mounts;
-    mounts.program_dir = options.program_dir.value_or(executable_dir(argc > 0 ? argv[0] : "."));
+    mounts.program_dir = options.program_dir.value_or(executable_dir(argv0));
     mounts.windows_dir = default_windows_dir(options.windows_dir);
     set_mounts(mounts);
     // Programs of one session see each other's windows (a second copy finds the first).
     if (std::string why; !session::join(options.session, mounts.windows_dir, &why)) {
         std::fprintf(stderr, "%s: running alone, outside any session: %s\n", name.c_str(), why.c_str());
     }
-    display::configure(options.display);
-    if (clock == headless::ClockKind::Virtual) {
-        use_virtual_clock(options.start_tick);
-    } else {
-        use_real_clock();
-    }
-    host::install(host.get());
+}
 
+// Binds the program's imports and runs WinMain on the installed host.
+int run_program(const std::string& name, const entry::Options& options) {
     HINSTANCE instance;
     std::string error;
     if (win16_program_image.win_main == nullptr) {
@@ -112,4 +72,71 @@ int main(int argc, char** argv) {
     session::leave();
     host::install(nullptr);
     return result;
+}
+
+// Real windows on the desktop: the screen's own size, the real clock and real input.
+int run_on_sdl(const std::string& name, const entry::Options& options, const char* argv0) {
+    std::string error;
+    const std::unique_ptr<host::Host> host = sdl::create_host(&error);
+    if (!host) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+        return kExitBadStart;
+    }
+    mount(name, options, argv0);
+    const sdl::ScreenSize screen = sdl::screen_size();
+    display::configure(display::Mode{screen.width, screen.height, options.display.depth});
+    host::install(host.get());
+    return run_program(name, options);
+}
+
+int run_headless(const std::string& name, const entry::Options& options, const char* argv0) {
+    std::string script;
+    if (options.script) {
+        const auto text = read_file(*options.script);
+        if (!text) {
+            std::fprintf(stderr, "%s: cannot read the script %s\n", name.c_str(), options.script->c_str());
+            return headless::kExitBadScript;
+        }
+        script = *text;
+    }
+    const auto clock = options.clock == entry::ClockMode::Real ? headless::ClockKind::Real : headless::ClockKind::Virtual;
+    std::string errors;
+    const std::unique_ptr<headless::HeadlessHost> host = headless::HeadlessHost::create(script, clock, &errors);
+    if (!host) {
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);) {
+            std::fprintf(stderr, "%s: %s %s\n", name.c_str(), options.script->c_str(), line.c_str());
+        }
+        return headless::kExitBadScript;
+    }
+    mount(name, options, argv0);
+    display::configure(options.display);
+    if (clock == headless::ClockKind::Virtual) {
+        use_virtual_clock(options.start_tick);
+    } else {
+        use_real_clock();
+    }
+    host::install(host.get());
+    return run_program(name, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* argv0 = argc > 0 ? argv[0] : "vmr";
+    const std::string name = std::filesystem::path(argv0).filename().string();
+    const entry::OptionsResult parsed = entry::parse_options(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s: %s\n%s", name.c_str(), parsed.error.c_str(), entry::usage(name).c_str());
+        return headless::kExitBadScript;
+    }
+    const entry::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(entry::usage(name).c_str(), stdout);
+        return 0;
+    }
+    if (options.host == entry::HostKind::Sdl) {
+        return run_on_sdl(name, options, argv0);
+    }
+    return run_headless(name, options, argv0);
 }

@@ -107,7 +107,9 @@ void RuntimeDesktop::stop(int line, const std::string& message) {
     std::fflush(stderr);
     // The program is stopped in the middle of its work, deep in its own call stack: its
     // windows and objects are still alive, and tearing the runtime down under it would run
-    // destructors the program never asked for. The process ends as it stands.
+    // destructors the program never asked for. The process ends as it stands, once other
+    // programs of the session can no longer find its windows.
+    session::leave();
     std::_Exit(kExitSessionStopped);
 }
 

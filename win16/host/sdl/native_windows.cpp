@@ -44,10 +44,11 @@ NativeWindows::~NativeWindows() {
     if (cursor_) SDL_FreeCursor(cursor_);
 }
 
-NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen) {
+NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged) {
     // Only an override-redirect window given the focus covers every other window and keeps
-    // both grabs under a window manager; ordinary windows stay managed.
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, full_screen ? "1" : "0");
+    // both grabs under a window manager. Pop-ups without a caption (menus) are not the
+    // desktop's to manage either; windows with a caption are.
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, unmanaged ? "1" : "0");
     const int width = std::max(1, outer.right - outer.left);
     const int height = std::max(1, outer.bottom - outer.top);
     SDL_Window* window = SDL_CreateWindow("", outer.left, outer.top, width, height,
@@ -137,9 +138,12 @@ void NativeWindows::sync() {
             }
             continue;
         }
-        const bool full_screen = (w->style & WS_POPUP) && w->outer.left <= 0 && w->outer.top <= 0 &&
+        const bool popup = (w->style & WS_POPUP) != 0;
+        const bool full_screen = popup && w->outer.left <= 0 && w->outer.top <= 0 &&
                                  w->outer.right >= screen_width_ && w->outer.bottom >= screen_height_;
-        Native& native = found != natives_.end() ? found->second : create_native(w->hwnd, w->outer, full_screen);
+        const bool unmanaged = popup && (w->style & WS_CAPTION) != WS_CAPTION;
+        Native& native =
+            found != natives_.end() ? found->second : create_native(w->hwnd, w->outer, full_screen, unmanaged);
         if (!native.window) continue;
         place(native, w->outer);
         SDL_SetWindowTitle(native.window, w->title.c_str());
@@ -158,10 +162,25 @@ void NativeWindows::sync() {
         paint(native, w->hwnd);
     }
 
-    if (!windows.empty() && windows.front().visible && windows.front().hwnd != top_) {
-        top_ = windows.front().hwnd;
-        auto top = natives_.find(top_.value);
-        if (top != natives_.end() && top->second.window) SDL_RaiseWindow(top->second.window);
+    // Stacking follows our z-order: the topmost visible window is raised. Raising may move
+    // the desktop's keyboard focus, so the focus is put back on our active window after it.
+    bool refocus = false;
+    for (const auto& w : windows) {
+        if (!w.visible) continue;
+        if (w.hwnd != top_) {
+            top_ = w.hwnd;
+            auto top = natives_.find(top_.value);
+            if (top != natives_.end() && top->second.window) SDL_RaiseWindow(top->second.window);
+            refocus = true;
+        }
+        break;
+    }
+    for (const auto& w : windows) {
+        if (!w.active || !w.visible || (w.hwnd == focused_ && !refocus)) continue;
+        auto native = natives_.find(w.hwnd.value);
+        if (native == natives_.end() || !native->second.window) continue;
+        focused_ = w.hwnd;
+        SDL_SetWindowInputFocus(native->second.window);
     }
     sync_cursor();
 }

@@ -36,7 +36,7 @@ private:
         HWND owner;
     };
 
-    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen);
+    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged);
     void place(Native& native, const RECT& outer);
     void paint(Native& native, HWND hwnd);
     void grab(Native& native, bool on);
@@ -46,6 +46,7 @@ private:
     int screen_height_;
     std::map<WORD, Native> natives_;
     HWND top_;
+    HWND focused_;
     std::vector<std::uint32_t> scratch_;
     SDL_Cursor* cursor_ = nullptr;
     int cursor_kind_ = -1;

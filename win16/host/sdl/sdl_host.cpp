@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "native_windows.h"
@@ -147,6 +148,11 @@ private:
 }  // namespace
 
 std::unique_ptr<host::Host> create_host(std::string* error) {
+    // Without a desktop SDL would fall back to drivers that show nothing to anyone.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        *error = "no display to show on: DISPLAY is not set (use --host=headless)";
+        return nullptr;
+    }
     // Our idle time must not hide the user's: let the desktop's own screen saver run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Alt+Tab reaches the full-screen window instead of minimising it.

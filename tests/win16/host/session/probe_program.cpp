@@ -27,12 +27,14 @@ constexpr int kCheckId = 101;
 constexpr int kPasswordId = 102;
 constexpr int kListId = 103;
 constexpr int kGoId = 104;
+constexpr int kSpinId = 105;
 
 const DialogControlResource kProbeControls[] = {
     {kCheckId, "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 4, 4, 60, 10, "&Check"},
     {kPasswordId, "edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD, 4, 18, 60, 12, ""},
     {kListId, "listbox", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 4, 34, 60, 30, ""},
     {kGoId, "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 70, 4, 20, 14, "&Go"},
+    {kSpinId, "scrollbar", WS_CHILD | WS_VISIBLE | SBS_VERT, 70, 24, 10, 16, ""},  // a spin button: two arrows
 };
 const DialogResource kProbeDialogs[] = {
     {{"PROBE_BOX", 0}, WS_CHILD | WS_VISIBLE, 0, 0, 96, 70, "", nullptr, nullptr, nullptr, 0, kProbeControls},
@@ -56,6 +58,9 @@ BOOL PROBE_BOX(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         case WM_COMMAND:
             if (wParam == kGoId) say("go");
+            return TRUE;
+        case WM_VSCROLL:
+            if (wParam == SB_LINEUP || wParam == SB_LINEDOWN) say(wParam == SB_LINEUP ? "spin up" : "spin down");
             return TRUE;
         default: return FALSE;
     }

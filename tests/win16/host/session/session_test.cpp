@@ -163,7 +163,7 @@ TEST_F(SessionFixture, EndsessionSendsWParamZero) {
 }
 
 TEST_F(SessionFixture, StateListsDialogsWithTheirControls) {
-    const SessionRun run = run_session("state\nclick-control 104\n", "dialog");
+    const SessionRun run = run_session("state\nclick-control 104\nspin 105 down\nspin 105 up\n", "dialog");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const auto states = run.lines_starting("{");
     ASSERT_EQ(states.size(), 1u) << run.out;
@@ -180,6 +180,9 @@ TEST_F(SessionFixture, StateListsDialogsWithTheirControls) {
     EXPECT_NE(state.find(R"("items":["ONE.IMJ","TWO.IMJ"],"selection":1})"), std::string::npos) << state;
     EXPECT_NE(state.find(R"({"id":104,"class":"button","text":"&Go","checked":null,)"), std::string::npos) << state;
     EXPECT_TRUE(run.has_line("go")) << "click-control presses the push button";
+    // A spin presses the arrow at the lower or upper end of the scroll bar.
+    const std::vector<std::string> spins = {"spin down", "spin up"};
+    EXPECT_EQ(run.lines_starting("spin"), spins);
 }
 
 // Reads an RGB PNG back; empty when it is not one.
@@ -225,14 +228,22 @@ TEST_F(SessionFixture, ABadScriptIsRefusedBeforeAnythingRuns) {
     EXPECT_NE(run.errors.find("session.txt line 4: unknown command 'fly'"), std::string::npos) << run.errors;
 }
 
-TEST_F(SessionFixture, BadHostOptionsAndTheMissingSdlHostExitWithTwo) {
-    for (const char* arguments : {"--display=640x480x16", "--tick=later", "--host=sdl", "--script=absent.txt"}) {
+TEST_F(SessionFixture, BadHostOptionsExitWithTwo) {
+    for (const char* arguments : {"--display=640x480x16", "--tick=later", "--script=absent.txt"}) {
         const SessionRun run = run_session("", arguments);
         EXPECT_EQ(run.exit_code, 2) << arguments;
         EXPECT_FALSE(run.errors.empty()) << arguments;
         EXPECT_FALSE(run.has_line("start")) << arguments;
     }
-    EXPECT_NE(run_session("", "--host=sdl").errors.find("SDL host is not available"), std::string::npos);
+}
+
+TEST_F(SessionFixture, TheSdlHostWithoutADisplayStopsTheStartWithAMessage) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const SessionRun run = run_session("", "--host=sdl");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.has_line("start"));
 }
 
 TEST_F(SessionFixture, AProgramThatWillNotEndIsStoppedWithAMessage) {
