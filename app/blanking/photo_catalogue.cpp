@@ -12,10 +12,10 @@ LRESULT send_to_list(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 // Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT). A pattern
 // that does not fit its buffer would list some other pattern, so it lists nothing.
 BOOL list_photo_files(HWND dialog) {
-    static const char kPhotoPattern[] = "*.IMJ";
+    static const char PHOTO_PATTERN[] = "*.IMJ";
     char pattern[TEXT_SIZE];
-    if (lstrlen(app.program_dir) + lstrlen(kPhotoPattern) >= TEXT_SIZE) return FALSE;
-    wsprintfn(pattern, TEXT_SIZE, "%s%s", app.program_dir, kPhotoPattern);
+    if (lstrlen(app.program_dir) + lstrlen(PHOTO_PATTERN) >= TEXT_SIZE) return FALSE;
+    wsprintfn(pattern, TEXT_SIZE, "%s%s", app.program_dir, PHOTO_PATTERN);
     return DlgDirList(dialog, pattern, PHOTO_LIST_ID, 0, DDL_READWRITE) ? TRUE : FALSE;
 }
 

@@ -78,7 +78,7 @@ LRESULT system_key(Window& w, UINT message, WPARAM vk, LPARAM lParam) {
     return 0;
 }
 
-LRESULT nc_button_down(Window& w, WPARAM hit) {
+LRESULT nc_button_down(Window& w, WPARAM hit, LPARAM screen_point) {
     HWND hwnd = w.hwnd;
     switch (static_cast<LRESULT>(hit)) {
         case HTCAPTION:
@@ -86,6 +86,9 @@ LRESULT nc_button_down(Window& w, WPARAM hit) {
             return 0;
         case HTSYSMENU:
             SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTSYSMENU, 0);
+            return 0;
+        case HTMENU:
+            SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTMENU, screen_point);
             return 0;
         case HTMINBUTTON:
             if (track_box_press(hwnd, minimize_box_rect(w))) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -178,7 +181,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             return sys_command(hwnd, wParam, lParam);
         case WM_NCLBUTTONDOWN:
-            return nc_button_down(*w, wParam);
+            return nc_button_down(*w, wParam, lParam);
         case WM_NCLBUTTONDBLCLK:
             return nc_double_click(*w, wParam);
         case WM_SYSKEYDOWN:

@@ -1,5 +1,6 @@
 #include "user/sys_command.h"
 
+#include "user/menus/menu_tracking.h"
 #include "user/session.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
@@ -26,6 +27,11 @@ LRESULT sys_command(HWND hwnd, WPARAM command, LPARAM lParam) {
             track_move(hwnd, (command & 0x000F) != 0 ? StartedBy::Mouse : StartedBy::Keyboard);
             return 0;
         case kScMouseMenu:
+            if ((command & 0x000F) == HTMENU) {
+                track_menu_bar_mouse(hwnd, POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                                                 static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)))});
+                return 0;
+            }
             track_system_menu(hwnd, StartedBy::Mouse);
             return 0;
         case SC_KEYMENU:
@@ -33,7 +39,7 @@ LRESULT sys_command(HWND hwnd, WPARAM command, LPARAM lParam) {
             // bar; a window without one just beeps at a letter.
             if (lParam == ' ') {
                 if (w->style & WS_SYSMENU) track_system_menu(hwnd, StartedBy::Keyboard);
-            } else if (lParam != 0) {
+            } else if (!track_menu_bar_keys(hwnd, static_cast<WORD>(lParam)) && lParam != 0) {
                 MessageBeep(0);
             }
             return 0;

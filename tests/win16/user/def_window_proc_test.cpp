@@ -14,17 +14,6 @@ protected:
         ShowWindow(w, SW_SHOWNORMAL);
         pump();
     }
-    // Queues the steps, then runs the program's loop until the window is gone or the
-    // steps are used up.
-    void run_loop_with(std::vector<host::InputEvent> events) {
-        for (const auto& e : events) host.then([e] { inject_input(e); });
-        host.then([] { PostQuitMessage(0); });
-        MSG msg;
-        while (GetMessage(&msg, HWND{}, 0, 0)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
     RECT rect_of(HWND h) {
         RECT r;
         GetWindowRect(h, &r);

@@ -70,11 +70,7 @@ TEST_F(FramePaint, SystemMenuPopUpShowsItsItemsAndTheSelection) {
         inject_input(key_down(VK_ESCAPE));
     });
     host.then([] { PostQuitMessage(0); });
-    MSG msg;
-    while (GetMessage(&msg, HWND{}, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    run_loop();
     EXPECT_TRUE(checked);
     EXPECT_EQ(inspect::top_level_windows().size(), 1u);
 }

@@ -73,6 +73,20 @@ void UserTest::pump() {
     ADD_FAILURE() << "the queue never ran empty";
 }
 
+void UserTest::run_loop() {
+    MSG msg;
+    while (GetMessage(&msg, HWND{}, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void UserTest::run_loop_with(const std::vector<host::InputEvent>& events) {
+    for (const auto& e : events) host.then([e] { inject_input(e); });
+    host.then([] { PostQuitMessage(0); });
+    run_loop();
+}
+
 host::InputEvent key_down(WORD vk, bool alt) {
     host::InputEvent e;
     e.kind = host::InputKind::KeyDown;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "message_log.h"
 #include "test_host.h"
@@ -37,6 +38,10 @@ protected:
 
     // Handles everything queued without waiting; fails if it never ends.
     void pump();
+    // The program's message loop, until WM_QUIT.
+    void run_loop();
+    // Queues the input, one event a wait, then a quit, and runs the program's loop.
+    void run_loop_with(const std::vector<host::InputEvent>& events);
 
     TestHost host;
 };

@@ -72,6 +72,7 @@ std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, 
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();
 std::size_t live_proc_instances();
+std::size_t live_menus();  // LoadMenu's menus and their pop-ups not yet destroyed
 
 // --- modules -------------------------------------------------------------------------
 // A module registered in process stands in for the shared object of that name. The table

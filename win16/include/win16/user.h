@@ -191,6 +191,8 @@ constexpr UINT MF_MENUBARBREAK = 0x0020;
 constexpr UINT MF_MENUBREAK = 0x0040;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_HELP = 0x4000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
@@ -198,6 +200,14 @@ BOOL DestroyIcon(HICON icon);
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 BOOL DestroyMenu(HMENU menu);
 HMENU GetMenu(HWND hwnd);
+HMENU GetSubMenu(HMENU menu, int position);
+int GetMenuItemCount(HMENU menu);          // -1 for a bad menu
+UINT GetMenuItemID(HMENU menu, int position);  // -1 for a pop-up, 0 for a separator
+UINT GetMenuState(HMENU menu, UINT item, UINT how);  // MF_ flags, or -1
+// Both return the item's previous state, or -1 when there is no such item.
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT how);
+BOOL CheckMenuItem(HMENU menu, UINT item, UINT how);
+void DrawMenuBar(HWND hwnd);
 
 // --- dialogs -------------------------------------------------------------------------
 constexpr int IDOK = 1;

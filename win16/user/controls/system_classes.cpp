@@ -6,18 +6,20 @@
 #include "controls/scrollbar.h"
 #include "controls/static.h"
 #include "dialogs/dialog_state.h"
+#include "user/window.h"
 
 namespace win16::controls {
 
 namespace {
 
+// Built-in classes outlive a session's reset, as Windows' own classes outlive programs.
 void register_one(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
     WNDCLASS wc{};
     wc.style = style | CS_GLOBALCLASS;
     wc.lpfnWndProc = proc;
     wc.hCursor = LoadCursor(HINSTANCE(), cursor);
     wc.lpszClassName = name;
-    RegisterClass(&wc);
+    user::register_builtin_class(wc);
 }
 
 }  // namespace

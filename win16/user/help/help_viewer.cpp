@@ -10,6 +10,7 @@
 #include "controls/system_classes.h"
 #include "help/help_layout.h"
 #include "user/help_file.h"
+#include "user/window.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
 
@@ -205,7 +206,7 @@ bool ensure_window() {
         wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
         wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
         wc.lpszClassName = kHelpClass;
-        registered = RegisterClass(&wc) != 0;
+        registered = user::register_builtin_class(wc) != 0;
         if (!registered) return false;
     }
     viewer = std::make_unique<Viewer>();
