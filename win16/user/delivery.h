@@ -11,7 +11,7 @@ namespace win16::user {
 LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool posted = false);
 
 // Queues routed input for the window; false when the input queue is full.
-bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BYTE character = 0);
+bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WORD character = 0);
 // Drops queued and posted messages of a window that is being destroyed.
 void forget_messages(HWND hwnd);
 

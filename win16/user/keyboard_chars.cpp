@@ -35,22 +35,21 @@ BYTE layout_character(WORD vk, KeyModifiers m) {
 
 }  // namespace
 
-BYTE key_character(WORD vk, char ch, KeyModifiers modifiers) {
+WORD key_character(WORD vk, char ch, KeyModifiers modifiers) {
     BYTE c = ch != 0 ? static_cast<BYTE>(ch) : layout_character(vk, modifiers);
-    // 0xFF marks "no character" apart from "never pressed".
-    return c != 0 ? c : 0xFF;
+    return c != 0 ? c : kNoCharacter;
 }
 
-void remember_key_character(WORD vk, BYTE character) {
+void remember_key_character(WORD vk, WORD character) {
     if (vk > 0xFF) return;
     session().chars_for_keys[vk] = character;
 }
 
 BYTE character_for_key(WPARAM vk) {
     if (vk > 0xFF) return 0;
-    BYTE c = session().chars_for_keys[vk];
-    if (c == 0xFF) return 0;
-    if (c != 0) return c;
+    WORD c = session().chars_for_keys[vk];
+    if (c == kNoCharacter) return 0;
+    if (c != 0) return static_cast<BYTE>(c);
     return layout_character(vk, KeyModifiers{});
 }
 

@@ -10,11 +10,14 @@ struct KeyModifiers {
     bool control = false;
 };
 
-// What a key press types: the character the host reported, else the layout's; 0xFF for
-// nothing. It travels with the queued WM_KEYDOWN.
-BYTE key_character(WORD vk, char ch, KeyModifiers modifiers);
+// A key press that types nothing, told apart from a key never pressed (0).
+constexpr WORD kNoCharacter = 0x100;
+
+// What a key press types: the character the host reported, else the layout's, else
+// kNoCharacter. It travels with the queued WM_KEYDOWN.
+WORD key_character(WORD vk, char ch, KeyModifiers modifiers);
 // The key message was taken from the queue: TranslateMessage will make this character.
-void remember_key_character(WORD vk, BYTE character);
+void remember_key_character(WORD vk, WORD character);
 // The character TranslateMessage makes for a key, 0 for none.
 BYTE character_for_key(WPARAM vk);
 

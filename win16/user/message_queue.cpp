@@ -82,7 +82,7 @@ bool in_range(UINT message, UINT first, UINT last) {
 
 DWORD now() { return GetTickCount(); }
 
-bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, BYTE character) {
+bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WORD character) {
     Session& s = session();
     if (s.input.size() >= kInputLimit) return false;
     s.input.push_back(QueuedMessage{make_msg(hwnd, message, wParam, lParam), character});

@@ -13,7 +13,7 @@ namespace win16::user {
 
 struct QueuedMessage {
     MSG msg{};
-    BYTE character = 0;  // a key press: what it types (see keyboard_chars.h)
+    WORD character = 0;  // a key press: what it types (see keyboard_chars.h)
 };
 
 struct Timer {
@@ -56,7 +56,7 @@ struct Session {
 
     CursorState cursor;
     ButtonClick last_click;
-    BYTE chars_for_keys[256]{};  // the character a key made when the host pressed it
+    WORD chars_for_keys[256]{};  // the character a key made when the host pressed it
     bool keys_down[256]{};       // the key state table GetKeyState reads
 
     int next_default_position = 0;  // cascade slot of the next CW_USEDEFAULT window

@@ -131,6 +131,9 @@ TEST_F(Queue, TranslateMakesCharactersBeforeTheKeyRelease) {
     inject_input(key_down('X', true));
     inject_input(key_up('X', true));
     inject_input(key_down(VK_F10));
+    host::InputEvent accented = key_down(0xDE);  // a key the host says types 'ÿ' (0xFF)
+    accented.ch = static_cast<char>(0xFF);
+    inject_input(accented);
     pump();
     expect_sequence(log,
                     {{w, WM_KEYDOWN, kPosted | kWParam, 'A'},
@@ -142,7 +145,9 @@ TEST_F(Queue, TranslateMakesCharactersBeforeTheKeyRelease) {
                      {w, WM_SYSCHAR, kPosted | kWParam, 'x'},
                      {w, WM_SYSCOMMAND, kSent | kOptional},
                      {w, WM_SYSKEYUP, kPosted | kWParam, 'X'},
-                     {w, WM_SYSKEYDOWN, kPosted | kWParam, VK_F10}},
+                     {w, WM_SYSKEYDOWN, kPosted | kWParam, VK_F10},
+                     {w, WM_KEYDOWN, kPosted | kWParam, 0xDE},
+                     {w, WM_CHAR, kPosted | kWParam, 0xFF}},
                     "keys through TranslateMessage");
 }
 

@@ -24,6 +24,9 @@ public:
     HWND window_of(Uint32 native_id) const;
     // The screen position of a native window's top-left corner.
     POINT origin_of(Uint32 native_id) const;
+    // The next sync raises our top window above the desktop's other windows, even when it
+    // was our top window before (a request of another program of the session to raise it).
+    void raise_top_again() { top_ = HWND(); }
     // Our window follows a move the desktop made by its caption.
     void follow_move(Uint32 native_id, int x, int y);
 

@@ -7,9 +7,11 @@
 
 #include "native_windows.h"
 #include "sdl_keys.h"
+#include "session_waker.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
 #include "win16/runtime.h"
+#include "win16/session.h"
 #include "win16/user.h"
 
 namespace win16::sdl {
@@ -28,11 +30,16 @@ host::MouseButton button_of(Uint8 sdl_button) {
 
 class SdlHost final : public host::Host {
 public:
-    explicit SdlHost(ScreenSize screen) : windows_(screen.width, screen.height) {}
-    ~SdlHost() override { SDL_Quit(); }
+    explicit SdlHost(ScreenSize screen)
+        : windows_(screen.width, screen.height), wake_event_(SDL_RegisterEvents(1)), waker_([this] { push_wake(); }) {}
+    ~SdlHost() override {
+        waker_.stop();  // no more events once SDL is gone
+        SDL_Quit();
+    }
 
     // The program is idle: everything it drew is finished, so this is when to show it.
     void wait(std::optional<DWORD> deadline) override {
+        waker_.rearm(session::request_fd());
         windows_.sync();
         SDL_Event event;
         if (!deadline) {
@@ -111,6 +118,12 @@ private:
     }
 
     void handle(const SDL_Event& event) {
+        if (event.type == wake_event_) {
+            // Another program of the session asks us to raise a window: once GetMessage has
+            // served the request, the top window goes above the desktop's other windows too.
+            windows_.raise_top_again();
+            return;
+        }
         host::InputEvent input;
         switch (event.type) {
         case SDL_KEYDOWN:
@@ -142,7 +155,17 @@ private:
         }
     }
 
+    // Runs on the waker's thread: SDL_PushEvent may be called from any thread.
+    void push_wake() {
+        if (wake_event_ == static_cast<Uint32>(-1)) return;
+        SDL_Event wake{};
+        wake.type = wake_event_;
+        SDL_PushEvent(&wake);
+    }
+
     NativeWindows windows_;
+    Uint32 wake_event_;
+    SessionWaker waker_;
 };
 
 }  // namespace

@@ -230,9 +230,12 @@ void on_mouse(Tracker& t, const MSG& msg) {
 void run(Tracker& t) {
     active = &t;
     SetCapture(t.owner);
+    // Another window taking the activation (the program showed one) ends the menu too.
+    const bool owner_active = GetActiveWindow() == t.owner;
     ModalLoop loop;
-    loop.finished = [&t] {
-        return t.done || !IsWindow(t.owner) || (!has_bar(t) && !IsWindow(t.popup_window));
+    loop.finished = [&t, owner_active] {
+        return t.done || !IsWindow(t.owner) || (!has_bar(t) && !IsWindow(t.popup_window)) ||
+               (owner_active && GetActiveWindow() != t.owner);
     };
     loop.filter = [&t](MSG& msg) {
         if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {

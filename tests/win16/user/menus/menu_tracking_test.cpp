@@ -203,6 +203,28 @@ TEST_F(MenuTracking, TheProgramCanGreyAnItemWhenItsPopUpOpens) {
     EXPECT_EQ(init_menus, 1);
 }
 
+TEST_F(MenuTracking, AnotherWindowTakingTheActivationEndsTheMenu) {
+    HWND w = make_menu_window("help");
+    HWND other = make_top("Other", 400, 300, 200, 100);
+    std::vector<std::pair<HWND, WPARAM>> typed;
+    on(WM_KEYDOWN, [&](HWND hwnd, UINT, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        typed.emplace_back(hwnd, wParam);
+        return 0;
+    });
+    for (const auto& e : alt_letter('H')) host.then([e] { inject_input(e); });
+    // What a timer of the program might do while the menu is open.
+    host.then([other] { ShowWindow(other, SW_SHOWNORMAL); });
+    for (const auto& e : keys({'P'})) host.then([e] { inject_input(e); });
+    host.then([] { PostQuitMessage(0); });
+    run_loop();
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(typed, (std::vector<std::pair<HWND, WPARAM>>{{other, 'P'}})) << "the key goes to the new active window";
+    EXPECT_EQ(inspect::top_level_windows().size(), 2u) << "the pop-up is gone";
+    EXPECT_FALSE(GetCapture());
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_TRUE(IsWindow(w));
+}
+
 TEST_F(MenuTracking, TheSystemMenuStillRunsBesideABar) {
     HWND w = make_menu_window("help");
     run_loop_with({key_down(VK_SPACE, true), key_up(VK_SPACE, true), key_up(VK_MENU), key_down('N'), key_up('N')});
