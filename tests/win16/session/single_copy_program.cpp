@@ -15,6 +15,7 @@ namespace {
 
 constexpr UINT kStarted = WM_USER + 1;
 bool started = false;
+bool settle = false;  // "settle": report the start a second later, once the host has long been idle
 
 void say(const char* text) {
     std::puts(text);
@@ -25,6 +26,12 @@ LRESULT MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kStarted:
             // The first look at the queue is behind us: the session knows our windows now.
+            if (settle && SetTimer(hwnd, 1, 1000, nullptr)) return 0;
+            started = true;
+            say("started");
+            return 0;
+        case WM_TIMER:
+            KillTimer(hwnd, 1);
             started = true;
             say("started");
             return 0;
@@ -69,6 +76,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
     HWND main = create("copy_main", "Main", MAIN_PROC, instance);
     HWND other = create("copy_other", "Other", DefWindowProc, instance);
     if (!main || !other) return 1;
+    settle = std::strstr(command_line, "settle") != nullptr;
     ShowWindow(main, std::strstr(command_line, "minimized") ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     ShowWindow(other, SW_SHOWNORMAL);
     PostMessage(main, kStarted, 0, 0);

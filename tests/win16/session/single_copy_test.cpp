@@ -1,6 +1,10 @@
 // Whole programs on the entry point and the headless host: a second start of a program
 // finds the first of its session, raises it there and ends.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +17,41 @@ namespace {
 
 using testing::PeerProcess;
 using testing::TempDir;
+
+// A virtual X server of the test's own; its display number comes back on a pipe.
+class XServer {
+public:
+    XServer() {
+        int ready[2];
+        if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        pollfd wait_for{ready[0], POLLIN, 0};
+        char number[16] = "";
+        if (::poll(&wait_for, 1, 20000) > 0) {
+            const ssize_t n = ::read(ready[0], number, sizeof number - 1);
+            if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - 1));  // without its newline
+        }
+        ::close(ready[0]);
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
 
 class SingleCopyTest : public ::testing::Test {
 protected:
@@ -51,6 +90,30 @@ TEST_F(SingleCopyTest, ASecondStartRaisesTheFirstCopyAndEnds) {
         EXPECT_EQ(first.read_line(), minimized ? "activated top=Main minimized=1" : "activated top=Main minimized=0");
         EXPECT_EQ(first.wait_exit(), 0);
     }
+}
+
+// On real windows the host sleeps in SDL's event wait, which a thread of its own wakes. The
+// first copy settles first, so that no event of its start can be what wakes it.
+TEST_F(SingleCopyTest, AFirstCopyOnTheSdlHostIsRaisedToo) {
+    XServer x;
+    if (x.display().empty()) GTEST_SKIP() << "no virtual X server to show windows on";
+    ::setenv("DISPLAY", x.display().c_str(), 1);
+    // The X libraries SDL loads, and unloads again at exit, keep allocations that the leak
+    // checker cannot even name; memory errors are still caught.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (asan_options + ":detect_leaks=0").c_str(), 1);
+    TempDir windows;
+    PeerProcess first(std::vector<std::string>{SINGLE_COPY_PROGRAM, "--host=sdl",
+                                               "--windows-dir=" + windows.path().string(), "minimized", "settle"});
+    ::setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
+    ASSERT_EQ(first.greeting(), "started");
+
+    PeerProcess second(start(windows.path(), "none.txt"));
+    EXPECT_EQ(second.greeting(), "raised the first copy");
+    EXPECT_EQ(second.wait_exit(), 7);
+    EXPECT_EQ(first.read_line(), "activated top=Main minimized=1");
+    EXPECT_EQ(first.wait_exit(), 0);
 }
 
 TEST_F(SingleCopyTest, AnotherWindowsDirectoryRunsACopyOfItsOwn) {
