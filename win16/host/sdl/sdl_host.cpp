@@ -38,16 +38,18 @@ public:
     }
 
     // The program is idle: everything it drew is finished, so this is when to show it.
+    // A deadline that is already due asks only for pending input: nothing is shown then,
+    // since such polls come often (the decoder asks between rows).
     void wait(std::optional<DWORD> deadline) override {
+        const std::int32_t remaining = deadline ? static_cast<std::int32_t>(*deadline - GetTickCount()) : 1;
+        if (remaining <= 0) {
+            drain();
+            return;
+        }
         waker_.rearm(session::request_fd());
         windows_.sync();
         SDL_Event event;
-        if (!deadline) {
-            if (SDL_WaitEvent(&event)) handle(event);
-        } else {
-            const auto remaining = static_cast<std::int32_t>(*deadline - GetTickCount());
-            if (remaining > 0 && SDL_WaitEventTimeout(&event, remaining)) handle(event);
-        }
+        if (!deadline ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, remaining)) handle(event);
         drain();
     }
 
