@@ -33,6 +33,7 @@ bool join(std::string_view name, const std::filesystem::path& windows_dir, std::
     leave();
     auto root = registry_root(std::getenv("XDG_RUNTIME_DIR"), "/tmp", error);
     if (!root) return false;
+    sweep_abandoned_sessions(*root);
     const std::string key = session_key(name, windows_dir);
     const std::filesystem::path dir = *root / session_dir_name(key);
     // The last program of a session removes its directory as it leaves, perhaps just after

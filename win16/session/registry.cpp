@@ -237,16 +237,40 @@ void Registry::remove_files_of(pid_t pid) {
     }
 }
 
+namespace {
+
+// The pid that a registry file name starts with ("1234.windows"), or 0.
+pid_t pid_of_file(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    pid_t pid = 0;
+    if (dot == std::string::npos || !parse_number(std::string_view(name).substr(0, dot), &pid) || pid <= 0) return 0;
+    return pid;
+}
+
+}  // namespace
+
+void sweep_abandoned_sessions(const std::filesystem::path& root) {
+    std::error_code ec;
+    for (const auto& session_dir : std::filesystem::directory_iterator(root, ec)) {
+        if (!session_dir.is_directory(ec) || session_dir.is_symlink(ec)) continue;
+        for (const auto& item : std::filesystem::directory_iterator(session_dir.path(), ec)) {
+            const pid_t pid = pid_of_file(item.path().filename().string());
+            if (pid > 0 && pid_gone(pid)) ::unlink(item.path().c_str());
+        }
+        // Fails, as it should, while anything of a live program is inside.
+        ::rmdir(session_dir.path().c_str());
+    }
+}
+
 std::vector<ProcessEntry> Registry::others() {
     std::vector<ProcessEntry> found;
     std::vector<pid_t> dead;
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(dir_, ec)) {
         const std::string name = item.path().filename().string();
+        const pid_t pid = pid_of_file(name);
         const std::size_t dot = name.find('.');
-        pid_t pid = 0;
-        if (dot == std::string::npos || !parse_number(std::string_view(name).substr(0, dot), &pid) || pid <= 0) continue;
-        if (pid == self_.pid) continue;
+        if (pid == 0 || pid == self_.pid) continue;
         if (name.substr(dot) != kEntrySuffix) {
             // A socket or half-written file left behind by a program that is gone.
             if (pid_gone(pid)) dead.push_back(pid);

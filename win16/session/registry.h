@@ -71,4 +71,8 @@ private:
     ProcessId self_;
 };
 
+// Removes, under the registry's root, what programs that died left behind in sessions nobody
+// came back to: their files, and the session directories that are then empty.
+void sweep_abandoned_sessions(const std::filesystem::path& root);
+
 }  // namespace win16::session

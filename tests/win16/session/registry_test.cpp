@@ -170,6 +170,25 @@ TEST(Registry, IgnoresEntriesThatCannotBeTrusted) {
     EXPECT_EQ(registry.others().size(), 1u);
 }
 
+TEST(Registry, SweepClearsSessionsOnlyDeadProgramsWereIn) {
+    TempDir root;
+    const std::string gone = std::to_string(dead_pid());
+    const std::string parent = std::to_string(::getppid());
+    for (const char* dir : {"abandoned", "empty", "lived_in"}) std::filesystem::create_directory(root / dir);
+    write_file(root / "abandoned" / (gone + ".windows"), "");
+    write_file(root / "abandoned" / (gone + ".sock"), "");
+    write_file(root / "lived_in" / (gone + ".tmp"), "");
+    write_file(root / "lived_in" / (parent + ".windows"), "");
+    write_file(root / "lived_in" / "notes.txt", "");  // not a program's file: left alone
+
+    sweep_abandoned_sessions(root.path());
+    EXPECT_FALSE(std::filesystem::exists(root / "abandoned"));
+    EXPECT_FALSE(std::filesystem::exists(root / "empty"));
+    EXPECT_FALSE(std::filesystem::exists(root / "lived_in" / (gone + ".tmp")));
+    EXPECT_TRUE(std::filesystem::exists(root / "lived_in" / (parent + ".windows")));
+    EXPECT_TRUE(std::filesystem::exists(root / "lived_in" / "notes.txt"));
+}
+
 TEST(ProcessIdentity, TellsTheLivingFromTheDead) {
     EXPECT_TRUE(is_alive(this_process()));
     EXPECT_NE(this_process().start_time, 0u);

@@ -52,9 +52,11 @@ void send_end_session(bool ending) {
     }
 }
 
+// The program's own main window: windows of the layer itself (the help window) are not it.
 bool post_close() {
     for (const inspect::WindowInfo& window : inspect::top_level_windows()) {
-        if (!window.owner && (window.style & WS_SYSMENU) != 0) {
+        const bool programs = GetWindowWord(window.hwnd, GWW_HINSTANCE) != 0;
+        if (programs && !window.owner && (window.style & WS_SYSMENU) != 0) {
             return PostMessage(window.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0) != 0;
         }
     }

@@ -24,12 +24,12 @@ constexpr int IDNO = 7;
 constexpr int kIconId = 100;
 constexpr int kTextId = 101;
 
-struct ButtonSpec {
+struct ButtonLabel {
     int id;
     const char* text;
 };
 
-std::vector<ButtonSpec> buttons_for(UINT flags) {
+std::vector<ButtonLabel> buttons_for(UINT flags) {
     switch (flags & kButtonsMask) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
@@ -105,12 +105,12 @@ TextSize measure_text(LPCSTR text, int max_width) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     const LONG base = GetDialogBaseUnits();
     const Units u{std::max<int>(1, LOWORD(base)), std::max<int>(1, HIWORD(base))};
-    const std::vector<ButtonSpec> specs = buttons_for(flags);
+    const std::vector<ButtonLabel> buttons = buttons_for(flags);
 
     Box box;
     box.icon = icon_for(flags);
-    for (const ButtonSpec& b : specs) box.has_cancel = box.has_cancel || b.id == IDCANCEL;
-    if (specs.size() == 1) box.only_button = specs.front().id;
+    for (const ButtonLabel& b : buttons) box.has_cancel = box.has_cancel || b.id == IDCANCEL;
+    if (buttons.size() == 1) box.only_button = buttons.front().id;
 
     // Layout in dialog units: icon at the left, text beside it, the buttons centred below.
     constexpr int kMargin = 8;
@@ -122,7 +122,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     const int text_w = std::max(to_units_x(pixels.width, u), 1);
     const int text_h = std::max(to_units_y(pixels.height, u), 8);
     const int text_x = kMargin + (box.icon ? kIconUnits + kMargin : 0);
-    const int buttons_w = static_cast<int>(specs.size()) * kButtonW + (static_cast<int>(specs.size()) - 1) * kButtonGap;
+    const int buttons_w = static_cast<int>(buttons.size()) * kButtonW + (static_cast<int>(buttons.size()) - 1) * kButtonGap;
     const int body_h = std::max(text_h, box.icon ? kIconUnits : 0);
     const int width = std::max(text_x + text_w + kMargin, buttons_w + 2 * kMargin);
     const int height = kMargin + body_h + kMargin + kButtonH + kMargin;
@@ -135,13 +135,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     controls.push_back({kTextId, "static", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, static_cast<std::int16_t>(text_x),
                         static_cast<std::int16_t>(text_y), static_cast<std::int16_t>(text_w),
                         static_cast<std::int16_t>(text_h), text ? text : ""});
-    const int default_index = std::min<int>(static_cast<int>(specs.size()) - 1, (flags & kDefaultMask) >> 8);
+    const int default_index = std::min<int>(static_cast<int>(buttons.size()) - 1, (flags & kDefaultMask) >> 8);
     int x = (width - buttons_w) / 2;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         const DWORD kind = static_cast<int>(i) == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        controls.push_back({static_cast<std::int16_t>(specs[i].id), "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
+        controls.push_back({static_cast<std::int16_t>(buttons[i].id), "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
                             static_cast<std::int16_t>(x), static_cast<std::int16_t>(height - kMargin - kButtonH),
-                            kButtonW, kButtonH, specs[i].text});
+                            kButtonW, kButtonH, buttons[i].text});
         x += kButtonW + kButtonGap;
     }
 

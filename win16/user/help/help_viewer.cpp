@@ -9,6 +9,7 @@
 #include "controls/control_common.h"
 #include "controls/system_classes.h"
 #include "help/help_layout.h"
+#include "help/help_viewer.h"
 #include "user/help_file.h"
 #include "user/window.h"
 #include "win16/runtime.h"
@@ -246,6 +247,15 @@ BOOL open_at(const std::string& file_name, std::optional<std::string> keyword) {
 }
 
 }  // namespace
+
+namespace win16::help {
+
+std::optional<std::string> shown_topic() {
+    if (!viewer || !IsWindow(viewer->window) || viewer->topic >= viewer->file.topics.size()) return std::nullopt;
+    return viewer->file.topics[viewer->topic].id;
+}
+
+}  // namespace win16::help
 
 BOOL WinHelp(HWND, LPCSTR help_file, UINT command, DWORD_PTR data) {
     const std::string file = help_file ? help_file : "";

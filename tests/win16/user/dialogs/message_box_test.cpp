@@ -1,0 +1,129 @@
+// MessageBox as a person meets it: a modal box owned by a window, with the caption and text
+// given, answered by its buttons, Enter and Esc.
+#include "dialog_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "user/help/help_viewer.h"
+#include "user/help_file.h"
+#include "win16/runtime.h"
+
+namespace win16::user::testing {
+
+namespace {
+
+std::optional<inspect::WindowInfo> top_dialog() {
+    for (const auto& w : inspect::top_level_windows()) {
+        if (w.class_name == "#32770" && w.visible) return w;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> texts_of(HWND dialog) {
+    std::vector<std::string> texts;
+    for (const auto& c : inspect::children(dialog)) texts.push_back(c.title);
+    return texts;
+}
+
+class MessageBoxes : public DialogTest {};
+
+TEST_F(MessageBoxes, ShowsCaptionTextAndIconAndDisablesTheOwner) {
+    const HWND owner = make_top("owner");
+    ShowWindow(owner, SW_SHOWNORMAL);
+    std::optional<inspect::WindowInfo> seen;
+    std::vector<std::string> texts;
+    std::string first_class;
+    host.then([&] {
+        seen = top_dialog();
+        ASSERT_TRUE(seen);
+        texts = texts_of(seen->hwnd);
+        first_class = inspect::children(seen->hwnd).front().class_name;
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        inject_input(key_down(VK_RETURN));
+        inject_input(key_up(VK_RETURN));
+    });
+    EXPECT_EQ(MessageBox(owner, "No timers are available!", "Vistamere", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->title, "Vistamere");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No timers are available!"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "OK"), texts.end());
+    EXPECT_EQ(first_class, "static") << "the icon comes first";
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(top_dialog());
+}
+
+TEST_F(MessageBoxes, EscAnswersCancelOrTheOnlyButton) {
+    const HWND owner = make_top("owner");
+    auto escape = [] {
+        inject_input(key_down(VK_ESCAPE));
+        inject_input(key_up(VK_ESCAPE));
+    };
+    host.then(escape);
+    EXPECT_EQ(MessageBox(owner, "Sure?", "Question", MB_OKCANCEL), IDCANCEL);
+    host.then(escape);
+    EXPECT_EQ(MessageBox(owner, "Done.", "Note", MB_OK), IDOK);
+}
+
+// The help window, on a small help file of the test's own in the program directory.
+class HelpWindow : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("help-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        help::HelpFile file;
+        file.topics.push_back({"contents", "Test Help", {"Contents"}, {{help::ParagraphKind::Text, {{help::SpanKind::Link, "Controls", 1}}}}});
+        file.topics.push_back({"controls", "The Controls", {"Controls"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "Buttons.", 0}}}}});
+        const auto bytes = help::encode_help_file(file);
+        std::ofstream(dir / "TEST.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               static_cast<std::streamsize>(bytes.size()));
+        set_mounts(Mounts{dir, dir});
+    }
+    void TearDown() override {
+        WinHelp(HWND(), "", HELP_QUIT, 0);
+        DialogTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(HelpWindow, OpensOnContentsOrAKeywordAndQuitCloses) {
+    const HWND owner = make_top("owner");
+    EXPECT_TRUE(WinHelp(owner, "test.hlp", HELP_INDEX, 0));
+    EXPECT_EQ(help::shown_topic(), "contents");
+    const HWND window = FindWindow("win16_help", nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(text_of(window), "Test Help");
+    EXPECT_TRUE(WinHelp(owner, "test.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("controls")));
+    EXPECT_EQ(help::shown_topic(), "controls") << "keywords are found without regard to case";
+    EXPECT_EQ(FindWindow("win16_help", nullptr), window) << "one help window, reused";
+    EXPECT_TRUE(WinHelp(owner, "", HELP_QUIT, 0));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(help::shown_topic());
+}
+
+TEST_F(HelpWindow, LinksAndBackMoveBetweenTopics) {
+    ASSERT_TRUE(WinHelp(HWND(), "TEST.HLP", HELP_INDEX, 0));
+    const HWND window = FindWindow("win16_help", nullptr);
+    SetFocus(window);
+    inject_input(key_down(VK_TAB));  // the first link
+    inject_input(key_down(VK_RETURN));
+    pump();
+    EXPECT_EQ(help::shown_topic(), "controls");
+    inject_input(key_down(VK_BACK));
+    pump();
+    EXPECT_EQ(help::shown_topic(), "contents");
+}
+
+TEST_F(HelpWindow, AMissingOrBrokenFileOpensNothing) {
+    EXPECT_FALSE(WinHelp(HWND(), "absent.hlp", HELP_INDEX, 0));
+    std::ofstream(dir / "BROKEN.HLP") << "not a help file";
+    EXPECT_FALSE(WinHelp(HWND(), "broken.hlp", HELP_INDEX, 0));
+    EXPECT_FALSE(FindWindow("win16_help", nullptr));
+}
+
+}  // namespace
+
+}  // namespace win16::user::testing
