@@ -21,6 +21,7 @@
 #include <jpeglib.h>
 
 #include "lossless_crop.h"
+#include "parallel_strips.h"
 #include "sorndec.h"
 #include "win16/runtime.h"
 
@@ -185,7 +186,15 @@ double time_ms(F&& f) {
 }
 
 // One mode against its libjpeg counterpart. `colors` 0 with `space` gives a plain decode.
+// range(0): 0 helper threads when cores are spare, 1 always, 2 never.
+void use_helper_policy(const benchmark::State& state) {
+    const sorndec::HelperPolicy policies[] = {sorndec::HelperPolicy::WhenCoresAreSpare, sorndec::HelperPolicy::Always,
+                                              sorndec::HelperPolicy::Never};
+    sorndec::set_helper_policy(policies[state.range(0)]);
+}
+
 void compare(benchmark::State& state, DWORD flags, J_COLOR_SPACE space, int colors, double target) {
+    use_helper_policy(state);
     const Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("RainDrops.jpg (mate-backgrounds) is not installed");
@@ -249,7 +258,8 @@ void BM_AbortLatency(benchmark::State& state) {
         state.SkipWithError("RainDrops.jpg (mate-backgrounds) is not installed");
         return;
     }
-    const DWORD flags = static_cast<DWORD>(state.range(0));
+    use_helper_policy(state);
+    const DWORD flags = static_cast<DWORD>(state.range(1));
     HGLOBAL dib = nullptr;
     calls_before_stop = 0;
     expand(flags, &dib);
@@ -274,15 +284,14 @@ void BM_AbortLatency(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Mode0_TrueColor_vs_RgbDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Mode2_236Colors_vs_TwoPassFs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Mode3_16Colors_vs_TwoPassFs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Mode4_Gray_vs_GrayDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+#define HELPER_POLICIES ArgName("helpers")->Arg(1)->Arg(2)
+BENCHMARK(BM_Mode0_TrueColor_vs_RgbDecode)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Mode2_236Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Mode3_16Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Mode4_Gray_vs_GrayDecode)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AbortLatency)
-    ->Arg(0x00000000)
-    ->Arg(0x01010002)
-    ->Arg(0x01010003)
-    ->Arg(0x01010004)
+    ->ArgNames({"helpers", "flags"})
+    ->ArgsProduct({{1, 2}, {0x00000000, 0x01010002, 0x01010003, 0x01010004}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

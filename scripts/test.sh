@@ -15,3 +15,6 @@ for flavour in release asan; do
   echo "== $flavour tests"
   ctest --test-dir "build/$flavour" --output-on-failure -j "$(nproc)"
 done
+
+# The photo decoder's fuzz target, built with clang on its own, for a bounded time.
+./scripts/fuzz.sh "${VMR_FUZZ_SECONDS:-30}"

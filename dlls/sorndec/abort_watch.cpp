@@ -2,9 +2,8 @@
 
 namespace sorndec {
 
-bool AbortWatch::check() {
+bool AbortWatch::ask() {
     if (stopped_) return true;
-    pending_ = 0;
     // This runs inside libjpeg's frames: nothing may unwind through them.
     try {
         if (poll_ != nullptr) poll_();

@@ -15,8 +15,8 @@ public:
     using Callback = WORD (*)();
     using Poll = void (*)();
 
-    // 32 K pixels take well under a millisecond in every phase (the benchmarks measure the gaps).
-    static constexpr std::size_t kUnitsPerCheck = 32 * 1024;
+    // 16 K pixels take well under a millisecond in every phase (the benchmarks measure the gaps).
+    static constexpr std::size_t kUnitsPerCheck = 16 * 1024;
 
     AbortWatch(Callback callback, Poll poll) : callback_(callback), poll_(poll) {}
 
@@ -24,18 +24,28 @@ public:
     bool work(std::size_t units) {
         if (stopped_) return true;
         if (callback_ == nullptr && poll_ == nullptr) return false;
+        // Whole steps are taken off (not the rest dropped), so the calls depend only on the
+        // total of the work, however it is reported.
         pending_ += units;
-        if (pending_ < kUnitsPerCheck) return false;
-        return check();
+        while (pending_ >= kUnitsPerCheck) {
+            pending_ -= kUnitsPerCheck;
+            if (ask()) return true;
+        }
+        return false;
     }
 
     // Asks at once (at the start of each phase).
-    bool check();
+    bool check() {
+        pending_ = 0;
+        return ask();
+    }
 
     bool stopped() const { return stopped_; }
     std::size_t calls() const { return calls_; }
 
 private:
+    bool ask();
+
     Callback callback_;
     Poll poll_;
     std::size_t pending_ = 0;

@@ -32,4 +32,13 @@ void write_dib_header(BYTE* block, const DibLayout& layout) {
     std::memcpy(block, &header, sizeof header);
 }
 
+void clear_row_padding(BYTE* block, const DibLayout& layout) {
+    const std::size_t used = (std::size_t{layout.width} * layout.bit_count + 7) / 8;
+    if (used == layout.stride) return;
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        BYTE* row = block + layout.bits_offset + y * layout.stride;
+        std::memset(row + used, 0, layout.stride - used);
+    }
+}
+
 }  // namespace sorndec

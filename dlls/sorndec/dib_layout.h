@@ -23,6 +23,10 @@ DibLayout dib_layout(std::uint32_t width, std::uint32_t height, WORD bit_count, 
 // Writes the BITMAPINFOHEADER at `block`.
 void write_dib_header(BYTE* block, const DibLayout& layout);
 
+// Zeroes the bytes that pad each row to 4 bytes: no stale heap content ends up in a DIB
+// that the program may write to a file.
+void clear_row_padding(BYTE* block, const DibLayout& layout);
+
 // The first byte of image row `y` counted from the top (the DIB stores the bottom row first).
 inline BYTE* dib_row(BYTE* block, const DibLayout& layout, std::uint32_t y) {
     return block + layout.bits_offset + (layout.height - 1 - y) * layout.stride;

@@ -1,8 +1,10 @@
 #include "expand.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "color_dither.h"
@@ -12,6 +14,8 @@
 #include "jpeg_stream.h"
 #include "median_cut.h"
 #include "palette_refine.h"
+#include "parallel_strips.h"
+#include "row_pipeline.h"
 #include "sorndec.h"
 
 namespace sorndec {
@@ -32,6 +36,7 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
+    clear_row_padding(block, layout);
     ColorHistogram histogram;
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {
@@ -98,26 +103,41 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
+    clear_row_padding(block, layout);
     write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
 
     const Diffusion diffusion = (flags & SORNDEC_DITHER) != 0 ? Diffusion::FloydSteinberg : Diffusion::None;
-    ColorDither dither(width, palette, diffusion);
-    // 4-bit rows are mapped into whole bytes first, then packed.
-    std::vector<BYTE> unpacked(bit_count == 4 ? std::size_t{width} * kBatch : 0);
-    const BYTE* in[kBatch];
-    BYTE* out[kBatch];
-    for (std::uint32_t y = 0; y < height;) {
-        const unsigned count = std::min<std::uint32_t>(kBatch, height - y);
-        for (unsigned i = 0; i < count; ++i) {
-            in[i] = rgb.get() + (y + i) * rgb_stride;
-            out[i] = bit_count == 8 ? dib_row(block, layout, y + i) : unpacked.data() + std::size_t{i} * width;
+    StripWork strips;
+    strips.units_per_row = 2 * std::size_t{width};  // diffusion costs about twice what decoding does
+    strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop,
+                     std::atomic<std::uint32_t>& rows_done, const std::function<void()>* after_batch) {
+        ColorDither dither(width, palette, diffusion);
+        // 4-bit rows are mapped into whole bytes first, then packed.
+        std::vector<BYTE> unpacked(bit_count == 4 ? std::size_t{width} * kBatch : 0);
+        const BYTE* in[kBatch];
+        BYTE* out[kBatch];
+        for (std::uint32_t y = first; y < end;) {
+            if (stop) return false;
+            // One band of diffusion at a time, so that a stop is seen within a fraction of a ms.
+            const unsigned count = std::min<std::uint32_t>(kSweepRows, end - y);
+            for (unsigned i = 0; i < count; ++i) {
+                in[i] = rgb.get() + (y + i) * rgb_stride;
+                out[i] = bit_count == 8 ? dib_row(block, layout, y + i) : unpacked.data() + std::size_t{i} * width;
+            }
+            dither.map_rows(in, out, count);
+            if (bit_count == 4) {
+                for (unsigned i = 0; i < count; ++i) pack_nibbles(out[i], width, dib_row(block, layout, y + i));
+            }
+            y += count;
+            rows_done += count;
+            if (after_batch != nullptr) (*after_batch)();
         }
-        dither.map_rows(in, out, count);
-        if (bit_count == 4) {
-            for (unsigned i = 0; i < count; ++i) pack_nibbles(out[i], width, dib_row(block, layout, y + i));
-        }
-        y += count;
-        if (watch.work(std::size_t{width} * count)) return SORNDEC_ERR_ABORTED;
+        return true;
+    };
+    // Strips of about 64 rows, whatever the machine, so that a photo always comes out the same.
+    const unsigned strip_count = std::max(1u, height / 64);
+    if (!map_in_strips(height, strip_count, strips, watch)) {
+        return watch.stopped() ? SORNDEC_ERR_ABORTED : SORNDEC_ERR_NO_MEMORY;
     }
     return SORNDEC_OK;
 }
@@ -134,18 +154,35 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
+    clear_row_padding(block, layout);
     write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
+    // Dithering follows the decoder on a second thread, a few rows behind it.
     GrayDither dither(layout.width);
+    std::optional<RowPipeline> pipeline;
+    if (dithered) {
+        pipeline.emplace(
+            [&](std::uint32_t first, unsigned count) {
+                BYTE* band[GrayDither::kBand];
+                for (unsigned done = 0; done < count; done += GrayDither::kBand) {
+                    const unsigned n = std::min(GrayDither::kBand, count - done);
+                    for (unsigned i = 0; i < n; ++i) band[i] = dib_row(block, layout, first + done + i);
+                    dither.map_rows(band, n);
+                }
+            },
+            GrayDither::kBand, spare_cores());
+    }
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {
         const unsigned count = std::min<std::uint32_t>(kBatch, layout.height - y);
         for (unsigned i = 0; i < count; ++i) rows[i] = dib_row(block, layout, y + i);
         if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
-        if (dithered) dither.map_rows(rows, count);
         y += count;
+        if (pipeline) pipeline->publish(y);
         if (watch.work(std::size_t{layout.width} * count)) return SORNDEC_ERR_ABORTED;
     }
-    return stream.finish();
+    if (std::int16_t rc = stream.finish(); rc < 0) return rc;
+    if (pipeline) pipeline->finish();
+    return SORNDEC_OK;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // host's poll point before each call; its first non-zero answer ends the call cleanly.
 #include <gtest/gtest.h>
 
+#include "parallel_strips.h"
 #include "photo_dir.h"
 #include "test_photos.h"
 #include "win16/host.h"
@@ -33,7 +34,8 @@ public:
 
 constexpr DWORD kModes[] = {0x00000000, 0x01010002, 0x01010003, 0x01010004, 0x00010002};
 
-class AbortCallback : public PhotoDir {
+// With helper threads and without: the calls and the stop must not depend on them.
+class AbortCallback : public PhotoDir, public ::testing::WithParamInterface<sorndec::HelperPolicy> {
 protected:
     void SetUp() override {
         PhotoDir::SetUp();
@@ -43,14 +45,16 @@ protected:
         calls = 0;
         answer_after = 0;
         calls_after_stop = 0;
+        sorndec::set_helper_policy(GetParam());
     }
     void TearDown() override {
+        sorndec::set_helper_policy(sorndec::HelperPolicy::WhenCoresAreSpare);
         win16::host::install(nullptr);
         PhotoDir::TearDown();
     }
 };
 
-TEST_F(AbortCallback, IsCalledRepeatedlyWithTheHostPolledBeforeEachCall) {
+TEST_P(AbortCallback, IsCalledRepeatedlyWithTheHostPolledBeforeEachCall) {
     CountingHost host;
     win16::host::install(&host);
     for (const char* name : {"BASE.IMJ", "PROG.IMJ"}) {
@@ -66,7 +70,7 @@ TEST_F(AbortCallback, IsCalledRepeatedlyWithTheHostPolledBeforeEachCall) {
     }
 }
 
-TEST_F(AbortCallback, FirstNonZeroAnswerStopsWithNothingLeft) {
+TEST_P(AbortCallback, FirstNonZeroAnswerStopsWithNothingLeft) {
     // First calls (before and while decoding) and later ones (while quantising and mapping).
     for (const char* name : {"BASE.IMJ", "PROG.IMJ"}) {
         for (DWORD flags : kModes) {
@@ -75,7 +79,6 @@ TEST_F(AbortCallback, FirstNonZeroAnswerStopsWithNothingLeft) {
             ASSERT_GE(full.result, 0);
             const int total = calls;
             for (int n : {1, 2, total / 2, total}) {
-                if (n < 1) continue;
                 calls = 0;
                 answer_after = n;
                 calls_after_stop = 0;
@@ -88,6 +91,12 @@ TEST_F(AbortCallback, FirstNonZeroAnswerStopsWithNothingLeft) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HelperThreads, AbortCallback,
+                         ::testing::Values(sorndec::HelperPolicy::Always, sorndec::HelperPolicy::Never),
+                         [](const ::testing::TestParamInfo<sorndec::HelperPolicy>& info) {
+                             return info.param == sorndec::HelperPolicy::Always ? "Helpers" : "CallerOnly";
+                         });
 
 }  // namespace
 }  // namespace sorndec_test

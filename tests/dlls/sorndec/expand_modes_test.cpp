@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "parallel_strips.h"
 #include "photo_dir.h"
 #include "test_photos.h"
 
@@ -31,6 +32,8 @@ struct ModeCase {
     // own quantiser with -min_psnr colours reaches.
     double min_psnr;
 };
+
+using ExpandVariantsBase = PhotoDir;
 
 class ExpandModes : public PhotoDir, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -95,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"grays for any display", 0x01010004, 8, 16, 16, 0},
                       ModeCase{"every gray", 0x00000004, 8, 256, 256, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return "Flags" + std::to_string(info.param.flags); });
+
+// Helper threads change how fast, never what: the DIB is the same byte for byte.
+TEST_F(ExpandVariantsBase, HelperThreadsGiveTheSamePicture) {
+    write("SAME.IMJ", encode_jpeg(synthetic_photo(300, 260)));
+    for (DWORD flags : {0x01010002u, 0x01010003u, 0x01010004u, 0x00010002u}) {
+        sorndec::set_helper_policy(sorndec::HelperPolicy::Always);
+        const Expanded with = expand("SAME.IMJ", flags);
+        sorndec::set_helper_policy(sorndec::HelperPolicy::Never);
+        const Expanded without = expand("SAME.IMJ", flags);
+        sorndec::set_helper_policy(sorndec::HelperPolicy::WhenCoresAreSpare);
+        ASSERT_GE(with.result, 0);
+        EXPECT_EQ(with.bits, without.bits) << flags;
+        EXPECT_EQ(with.palette_block, without.palette_block) << flags;
+    }
+}
 
 using ExpandGray = PhotoDir;
 

@@ -1,0 +1,106 @@
+#include "parallel_strips.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace sorndec {
+namespace {
+
+constexpr unsigned kHelpers = 3;
+
+std::atomic<HelperPolicy> helper_policy{HelperPolicy::WhenCoresAreSpare};
+
+}  // namespace
+
+void set_helper_policy(HelperPolicy policy) { helper_policy = policy; }
+
+bool spare_cores() {
+    if (helper_policy != HelperPolicy::WhenCoresAreSpare) return helper_policy == HelperPolicy::Always;
+    const unsigned cores = std::thread::hardware_concurrency();
+    double load = 0;
+    if (cores < kHelpers + 1 || getloadavg(&load, 1) != 1) return false;
+    return load + kHelpers + 1 <= cores;
+}
+
+bool map_in_strips(std::uint32_t height, unsigned strips, const StripWork& work, AbortWatch& watch) {
+    if (strips < 1) strips = 1;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> failed{false};
+    std::atomic<unsigned> next_strip{0};
+    std::atomic<std::uint32_t> rows_done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned running = 0;
+    const auto bounds = [&](unsigned i, std::uint32_t& first, std::uint32_t& end) {
+        first = static_cast<std::uint32_t>(std::uint64_t{height} * i / strips);
+        end = static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / strips);
+    };
+    // Takes strips until none are left; false when one failed or the work stopped.
+    const auto take_strips = [&](const std::function<void()>* after_batch) {
+        for (unsigned i = next_strip++; i < strips && !stop; i = next_strip++) {
+            std::uint32_t first = 0;
+            std::uint32_t end = 0;
+            bounds(i, first, end);
+            bool ok = false;
+            try {
+                ok = work.map(first, end, stop, rows_done, after_batch);
+            } catch (...) {
+                ok = false;
+            }
+            if (!ok) {
+                if (!stop) failed = true;
+                stop = true;
+                return;
+            }
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    const unsigned helper_count = strips > 1 && spare_cores() ? kHelpers : 0;
+    for (unsigned i = 0; i < helper_count; ++i) {
+        {
+            std::lock_guard lock(mutex);
+            ++running;
+        }
+        try {
+            helpers.emplace_back([&] {
+                take_strips(nullptr);
+                std::lock_guard lock(mutex);
+                --running;
+                finished.notify_one();
+            });
+        } catch (const std::system_error&) {
+            std::lock_guard lock(mutex);
+            --running;  // fewer helpers: the caller's thread takes more strips
+            break;
+        }
+    }
+
+    std::uint32_t reported = 0;
+    const std::function<void()> report = [&] {
+        const std::uint32_t done = rows_done.load();
+        if (watch.work(std::size_t{done - reported} * work.units_per_row)) stop = true;
+        reported = done;
+    };
+    take_strips(&report);
+    {
+        std::unique_lock lock(mutex);
+        while (running > 0) {
+            if (!finished.wait_for(lock, std::chrono::microseconds(200), [&] { return running == 0; })) {
+                lock.unlock();
+                report();
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread& t : helpers) t.join();
+    if (!stop) report();
+    return !failed && !watch.stopped();
+}
+
+}  // namespace sorndec

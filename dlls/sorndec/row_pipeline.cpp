@@ -1,0 +1,90 @@
+#include "row_pipeline.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace sorndec {
+
+RowPipeline::RowPipeline(Work work, unsigned band, bool threaded) : work_(std::move(work)), band_(band) {
+    if (!threaded) return;
+    try {
+        worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: publish() and finish() do the work themselves.
+    }
+}
+
+RowPipeline::~RowPipeline() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_one();
+    worker_.join();
+}
+
+bool RowPipeline::take(std::uint32_t& first, unsigned& count) {
+    const std::uint32_t waiting = ready_ - done_;
+    const std::uint32_t whole_bands = waiting / band_ * band_;
+    // A few bands at a time, so that a stop is seen soon.
+    const std::uint32_t n = std::min(closing_ ? waiting : whole_bands, 4 * band_);
+    if (n == 0) return false;
+    first = done_;
+    count = n;
+    return true;
+}
+
+void RowPipeline::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        std::uint32_t first = 0;
+        unsigned count = 0;
+        changed_.wait(lock, [&] { return stopping_ || take(first, count) || closing_; });
+        if (stopping_ || count == 0) return;  // stopped, or closing with nothing left
+        lock.unlock();
+        work_(first, count);
+        lock.lock();
+        done_ = first + count;
+        changed_.notify_one();
+    }
+}
+
+void RowPipeline::publish(std::uint32_t rows) {
+    if (!worker_.joinable()) {
+        ready_ = rows;
+        std::uint32_t first = 0;
+        unsigned count = 0;
+        while (take(first, count)) {
+            work_(first, count);
+            done_ = first + count;
+        }
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = rows;
+    }
+    changed_.notify_one();
+}
+
+void RowPipeline::finish() {
+    if (!worker_.joinable()) {
+        closing_ = true;
+        std::uint32_t first = 0;
+        unsigned count = 0;
+        while (take(first, count)) {
+            work_(first, count);
+            done_ = first + count;
+        }
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_one();
+    worker_.join();
+}
+
+}  // namespace sorndec

@@ -1,0 +1,80 @@
+#include "jpeg_writer.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <jpeglib.h>
+
+namespace imj {
+namespace {
+
+struct Trap {
+    jpeg_error_mgr errors;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void failed(j_common_ptr cinfo) {
+    auto* trap = reinterpret_cast<Trap*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, trap->message);
+    std::longjmp(trap->jump, 1);
+}
+
+// Encodes into `*buffer` (malloc'ed by libjpeg); no C++ objects live across setjmp here.
+bool encode(const Image& image, int quality, unsigned char** buffer, unsigned long* size, char* message) {
+    jpeg_compress_struct cinfo{};
+    Trap trap{};
+    cinfo.err = jpeg_std_error(&trap.errors);
+    trap.errors.error_exit = failed;
+    if (setjmp(trap.jump)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", trap.message);
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);  // baseline, YCbCr 4:2:0, with the JFIF header
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.optimize_coding = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        auto* row = const_cast<JSAMPROW>(image.rgb.data() + std::size_t{cinfo.next_scanline} * image.width * 3);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool write_jfif(const Image& image, const std::filesystem::path& path, int quality, std::string& error) {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    const bool encoded = encode(image, quality, &buffer, &size, message);
+    if (!encoded) {
+        std::free(buffer);
+        error = message;
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
+    std::free(buffer);
+    out.close();
+    if (!out) {
+        error = "cannot write " + path.string();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace imj

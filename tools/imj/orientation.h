@@ -1,0 +1,13 @@
+// Turns a picture the way its Exif orientation says, so that it stands upright.
+#pragma once
+
+#include "image.h"
+
+namespace imj {
+
+// Whether the orientation swaps width and height (5 to 8: turned by a quarter).
+bool orientation_swaps_sides(int orientation);
+
+Image apply_orientation(const Image& image, int orientation);
+
+}  // namespace imj
