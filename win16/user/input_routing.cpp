@@ -218,7 +218,7 @@ HWND WindowFromPoint(POINT pt) {
 
 std::int16_t GetKeyState(int vk) {
     if (vk < 0 || vk > 0xFF) return 0;
-    return session().keys_down[vk] ? static_cast<std::int16_t>(0x8000) : 0;
+    return session().keys_read[static_cast<std::size_t>(vk)] ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
 UINT GetDoubleClickTime() { return 500; }

@@ -41,7 +41,10 @@ bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT fir
     if (it == queue.end()) return false;
     *out = it->msg;
     if (it->character != 0) remember_key_character(it->msg.wParam, it->character);
-    if (remove) queue.erase(it);
+    if (remove) {
+        if (&queue == &session().input) session().keys_read = it->keys;
+        queue.erase(it);
+    }
     return true;
 }
 
@@ -85,7 +88,9 @@ DWORD now() { return GetTickCount(); }
 bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WORD character) {
     Session& s = session();
     if (s.input.size() >= kInputLimit) return false;
-    s.input.push_back(QueuedMessage{make_msg(hwnd, message, wParam, lParam), character});
+    KeyState keys;
+    for (std::size_t vk = 0; vk < keys.size(); ++vk) keys[vk] = s.keys_down[vk];
+    s.input.push_back(QueuedMessage{make_msg(hwnd, message, wParam, lParam), character, keys});
     return true;
 }
 

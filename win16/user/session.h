@@ -2,6 +2,7 @@
 // activation, capture and the cursor. One session per process: one task, one thread.
 #pragma once
 
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,9 +12,13 @@
 
 namespace win16::user {
 
+// Which keys and buttons are down, one bit each, indexed by virtual key.
+using KeyState = std::bitset<256>;
+
 struct QueuedMessage {
     MSG msg{};
     WORD character = 0;  // a key press: what it types (see keyboard_chars.h)
+    KeyState keys;       // input: the key state as it was when the input happened
 };
 
 struct Timer {
@@ -57,7 +62,11 @@ struct Session {
     CursorState cursor;
     ButtonClick last_click;
     WORD chars_for_keys[256]{};  // the character a key made when the host pressed it
-    bool keys_down[256]{};       // the key state table GetKeyState reads
+    bool keys_down[256]{};       // the key state as input arrives from the host
+    // The key state as of the input message last taken from the queue: what GetKeyState
+    // answers, so that a program sees Shift held for the Tab it is handling even when the
+    // host has already reported Shift released.
+    KeyState keys_read;
 
     int next_default_position = 0;  // cascade slot of the next CW_USEDEFAULT window
     std::function<void(const inspect::Delivery&)> observer;

@@ -58,6 +58,24 @@ TEST_F(DialogKeys, TabAndShiftTabWalkTheTabStopsAndWrap) {
     EXPECT_EQ(focus_id(), 1);
 }
 
+TEST_F(DialogKeys, ShiftIsReadAsItWasWhenTheKeyWasPressed) {
+    open("FORM");
+    // A fast typist: Shift is already up again before the program reads the Tab.
+    host::InputEvent shift = key_down(VK_SHIFT);
+    shift.shift = true;
+    inject_input(shift);
+    host::InputEvent tab = key_down(VK_TAB);
+    tab.shift = true;
+    tab.ch = '\t';
+    inject_input(tab);
+    tab.kind = host::InputKind::KeyUp;
+    inject_input(tab);
+    inject_input(key_up(VK_SHIFT));
+    pump_dialog(modeless);
+    EXPECT_EQ(focus_id(), 200) << "Shift+Tab goes back from the first tab stop to the last";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "and once all is read, Shift is up";
+}
+
 TEST_F(DialogKeys, ArrowsMoveInsideAGroupAndMarkAutomaticRadioButtons) {
     const HWND dialog = open("FORM");
     press(VK_TAB);
