@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsodium-dev libpng-dev libjpeg62-turbo-dev libexif-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
   libxss-dev libxi-dev

@@ -1,0 +1,171 @@
+#include "vmr_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace shell_test {
+
+namespace {
+
+// Long enough for a slow sanitizer build, short enough to end a hung test.
+constexpr int kPatienceMs = 30000;
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vmr-shell-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        const int errors = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errors >= 0) ::dup2(errors, STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::vector<std::string> args = {VMR_PROGRAM};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    from_child_ = out[0];
+}
+
+VmrProcess::~VmrProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (from_child_ >= 0) ::close(from_child_);
+}
+
+std::string VmrProcess::read_line() {
+    for (;;) {
+        if (const auto end = buffered_.find('\n'); end != std::string::npos) {
+            std::string line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return line;
+        }
+        pollfd fd{from_child_, POLLIN, 0};
+        if (from_child_ < 0 || ::poll(&fd, 1, kPatienceMs) <= 0) return "";
+        char chunk[4096];
+        const ssize_t n = ::read(from_child_, chunk, sizeof chunk);
+        if (n <= 0) {
+            std::string rest = std::move(buffered_);
+            buffered_.clear();
+            ::close(from_child_);
+            from_child_ = -1;
+            return rest;
+        }
+        buffered_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+std::vector<std::string> VmrProcess::read_rest() {
+    std::vector<std::string> lines;
+    while (from_child_ >= 0 || !buffered_.empty()) {
+        std::string line = read_line();
+        if (line.empty() && from_child_ < 0) break;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+int VmrProcess::wait_exit() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < kPatienceMs && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; waited += 5) {
+        ::usleep(5000);
+    }
+    if (done != pid_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        status = -1;
+    }
+    pid_ = -1;
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+nlohmann::json parse_state(const std::string& line) {
+    if (!line.starts_with("{\"tick\"")) return nullptr;
+    return nlohmann::json::parse(line, nullptr, false);
+}
+
+nlohmann::json window_of(const nlohmann::json& state, const std::string& class_name) {
+    for (const auto& window : state.value("windows", nlohmann::json::array())) {
+        if (window.value("class", "") == class_name) return window;
+    }
+    return nullptr;
+}
+
+std::string top_visible_class(const nlohmann::json& state) {
+    for (const auto& window : state.value("windows", nlohmann::json::array())) {
+        if (window.value("visible", false)) return window.value("class", "");
+    }
+    return "";
+}
+
+VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") {
+    std::filesystem::create_directories(windows_dir_);
+}
+
+std::vector<std::string> VmrSession::arguments(const std::string& script_name,
+                                               const std::vector<std::string>& options) const {
+    std::vector<std::string> args = {"--windows-dir=" + windows_dir_.string(),
+                                     "--script=" + (work_.path() / script_name).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+void VmrSession::write_script(const std::string& name, const std::string& text) const {
+    std::ofstream(work_.path() / name, std::ios::binary) << text;
+}
+
+void VmrSession::write_win_ini(const std::string& text) const {
+    std::ofstream(windows_dir_ / "WIN.INI", std::ios::binary) << text;
+}
+
+std::string VmrSession::win_ini() const { return read_text(windows_dir_ / "WIN.INI"); }
+
+VmrRun VmrSession::run(const std::string& script, const std::vector<std::string>& options) {
+    write_script("session.txt", script);
+    VmrProcess process(arguments("session.txt", options), work_.path() / "errors.txt");
+    VmrRun result;
+    result.lines = process.read_rest();
+    result.exit_code = process.wait_exit();
+    result.errors = read_text(work_.path() / "errors.txt");
+    for (const std::string& line : result.lines) {
+        if (auto state = parse_state(line); !state.is_null() && !state.is_discarded()) result.states.push_back(state);
+    }
+    return result;
+}
+
+}  // namespace shell_test

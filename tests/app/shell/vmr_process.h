@@ -1,0 +1,81 @@
+// The program run as a process on the headless host: its script, its Windows directory,
+// its exit code, and the `state` lines it printed, read as JSON.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace shell_test {
+
+// A private scratch directory, removed with everything in it when it goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One start of vmr in its own process, its standard output read line by line.
+class VmrProcess {
+public:
+    // `arguments` follow the executable; standard error goes to `error_file`.
+    VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file);
+    ~VmrProcess();  // kills it when it still runs
+    VmrProcess(const VmrProcess&) = delete;
+    VmrProcess& operator=(const VmrProcess&) = delete;
+
+    // The next line of output; "" when the output ended or nothing came for a long while
+    // (so that a hanging program fails the test instead of hanging it).
+    std::string read_line();
+    std::vector<std::string> read_rest();
+    // The exit code once it ended; -1 when it had to be killed or died of a signal.
+    int wait_exit();
+
+private:
+    pid_t pid_ = -1;
+    int from_child_ = -1;
+    std::string buffered_;
+};
+
+// A `state` line, parsed; null when the line is not one.
+nlohmann::json parse_state(const std::string& line);
+// The top-level window of `class_name` in a state, null when it is not listed.
+nlohmann::json window_of(const nlohmann::json& state, const std::string& class_name);
+// The class of the topmost visible window.
+std::string top_visible_class(const nlohmann::json& state);
+
+struct VmrRun {
+    int exit_code = -1;
+    std::vector<std::string> lines;    // standard output
+    std::vector<nlohmann::json> states;  // the lines that were `state` reports
+    std::string errors;                // standard error
+};
+
+// A whole headless session: the program plays `script` with `windows_dir` as C:\WINDOWS.
+class VmrSession {
+public:
+    VmrSession();
+    VmrRun run(const std::string& script, const std::vector<std::string>& options = {});
+    std::vector<std::string> arguments(const std::string& script_name, const std::vector<std::string>& options) const;
+    void write_script(const std::string& name, const std::string& text) const;
+    void write_win_ini(const std::string& text) const;
+    std::string win_ini() const;  // "" when there is none
+    const std::filesystem::path& windows_dir() const { return windows_dir_; }
+    const std::filesystem::path& work_dir() const { return work_.path(); }
+
+private:
+    ScratchDir work_;
+    std::filesystem::path windows_dir_;
+};
+
+}  // namespace shell_test
