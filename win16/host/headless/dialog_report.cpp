@@ -81,7 +81,8 @@ void write_control(JsonWriter& json, const inspect::WindowInfo& control) {
     if (same_class(control.class_name, "edit") && (control.style & ES_PASSWORD) != 0) {
         text.assign(text.size(), '*');
     }
-    json.begin_object().key("id").value(control.id).key("class").value(control.class_name).key("text").value(text);
+    // Ids are 16-bit: the -1 of a control that nothing addresses reads as -1.
+    json.begin_object().key("id").value(static_cast<int>(static_cast<std::int16_t>(control.id))).key("class").value(control.class_name).key("text").value(text);
     json.key("checked");
     if (button && checkable(control.style)) {
         json.value(SendMessage(control.hwnd, BM_GETCHECK, 0, 0) != 0);

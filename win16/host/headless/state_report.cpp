@@ -42,7 +42,7 @@ void write_window_ref(JsonWriter& json, const char* name, HWND hwnd) {
         json.null();
         return;
     }
-    json.begin_object().key("class").value(info->class_name).key("id").value(info->id).key("text").value(info->title);
+    json.begin_object().key("class").value(info->class_name).key("id").value(static_cast<int>(static_cast<std::int16_t>(info->id))).key("text").value(info->title);
     json.end_object();
 }
 
