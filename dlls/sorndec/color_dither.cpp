@@ -21,7 +21,7 @@ struct Row {
 
 // The error goes 7/16 ahead, 3/16 behind below, 5/16 below and 1/16 ahead below; the below
 // shares are summed in registers so that each cell is written once.
-[[gnu::always_inline]] inline void step(InverseMap& map, const int* levels, Row& r, std::ptrdiff_t x) {
+[[gnu::always_inline]] inline void step(const InverseMap& map, const int* levels, Row& r, std::ptrdiff_t x) {
     const BYTE* p = r.rgb + 3 * x;
     const std::int16_t* owed = r.owed + 3 * (x + 1);
     const int v0 = clamp_level(p[0] + ((r.ahead[0] + owed[0] + 8) >> 4));
@@ -48,8 +48,8 @@ inline void finish(Row& r, std::size_t width) {
 
 }  // namespace
 
-ColorDither::ColorDither(std::size_t width, const Palette& palette, Diffusion diffusion)
-    : width_(width), diffusion_(diffusion), map_(palette) {
+ColorDither::ColorDither(std::size_t width, const Palette& palette, const InverseMap& map, Diffusion diffusion)
+    : width_(width), diffusion_(diffusion), map_(map) {
     for (unsigned i = 0; i < palette.count; ++i) {
         levels_.push_back(palette.colors[i].r);
         levels_.push_back(palette.colors[i].g);
@@ -88,7 +88,7 @@ void ColorDither::diffuse_band(const BYTE* const* rgb, BYTE* const* indices, uns
     Row r1{rgb[1], indices[1], errors_[1].data(), errors_[2].data()};
     Row r2{rgb[2], indices[2], errors_[2].data(), errors_[3].data()};
     Row r3{rgb[3], indices[3], errors_[3].data(), errors_[4].data()};
-    InverseMap& map = map_;
+    const InverseMap& map = map_;
     sweep_band(
         width, [&](std::ptrdiff_t x) __attribute__((always_inline)) { step(map, levels, r0, x); }, [&](std::ptrdiff_t x) __attribute__((always_inline)) { step(map, levels, r1, x); },
         [&](std::ptrdiff_t x) __attribute__((always_inline)) { step(map, levels, r2, x); }, [&](std::ptrdiff_t x) __attribute__((always_inline)) { step(map, levels, r3, x); });

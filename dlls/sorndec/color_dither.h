@@ -17,7 +17,8 @@ enum class Diffusion { None, FloydSteinberg };
 
 class ColorDither {
 public:
-    ColorDither(std::size_t width, const Palette& palette, Diffusion diffusion);
+    // `map` must hold the palette's colours and outlive the dither; it may be shared.
+    ColorDither(std::size_t width, const Palette& palette, const InverseMap& map, Diffusion diffusion);
 
     // Rows must come top to bottom: each carries its error into the next.
     void map_rows(const BYTE* const* rgb, BYTE* const* indices, unsigned count);
@@ -28,7 +29,7 @@ private:
     std::size_t width_;
     Diffusion diffusion_;
     std::vector<int> levels_;  // r, g, b of each entry
-    InverseMap map_;
+    const InverseMap& map_;
     // errors_[j]: what the row above owes row j of a band, in sixteenths, 3 cells a pixel
     // and a margin pixel at each end; errors_[count] passes on to the next band.
     std::array<std::vector<std::int16_t>, kSweepRows + 1> errors_;

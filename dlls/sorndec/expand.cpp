@@ -65,7 +65,7 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
     const std::size_t rgb_bytes = rgb_stride * height;
     const DibLayout largest = dib_layout(width, height, bit_count, max_colors);
     if (!fits_in_memory(rgb_bytes + largest.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
-    if (std::int16_t rc = stream.start(OutputFormat::Rgb, jpeg_budget(rgb_bytes + largest.total_bytes)); rc < 0) {
+    if (std::int16_t rc = stream.start(OutputFormat::Rgb, jpeg_budget(rgb_bytes + largest.total_bytes), Precision::Fast); rc < 0) {
         return rc;
     }
     std::unique_ptr<BYTE[]> rgb(new (std::nothrow) BYTE[rgb_bytes]);
@@ -107,11 +107,12 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
     write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
 
     const Diffusion diffusion = (flags & SORNDEC_DITHER) != 0 ? Diffusion::FloydSteinberg : Diffusion::None;
+    const InverseMap map(palette);
     StripWork strips;
     strips.units_per_row = 2 * std::size_t{width};  // diffusion costs about twice what decoding does
     strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop,
                      std::atomic<std::uint32_t>& rows_done, const std::function<void()>* after_batch) {
-        ColorDither dither(width, palette, diffusion);
+        ColorDither dither(width, palette, map, diffusion);
         // 4-bit rows are mapped into whole bytes first, then packed.
         std::vector<BYTE> unpacked(bit_count == 4 ? std::size_t{width} * kBatch : 0);
         const BYTE* in[kBatch];
@@ -148,9 +149,11 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
                          Palette& palette) {
     const bool dithered = (flags & SORNDEC_DITHER) != 0;
     palette = gray_ramp(dithered ? GrayDither::kLevels : 256);
+    // Every level counts when the pixels are the levels themselves.
+    const Precision precision = dithered ? Precision::Fast : Precision::Full;
     const DibLayout layout = dib_layout(stream.width(), stream.height(), 8, palette.count);
     if (!fits_in_memory(layout.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
-    if (std::int16_t rc = stream.start(OutputFormat::Gray, jpeg_budget(layout.total_bytes)); rc < 0) return rc;
+    if (std::int16_t rc = stream.start(OutputFormat::Gray, jpeg_budget(layout.total_bytes), precision); rc < 0) return rc;
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);

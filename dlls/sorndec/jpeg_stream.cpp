@@ -84,7 +84,7 @@ std::int16_t JpegStream::read_header() {
     return SORNDEC_OK;
 }
 
-std::int16_t JpegStream::start(OutputFormat format, std::size_t memory_budget) {
+std::int16_t JpegStream::start(OutputFormat format, std::size_t memory_budget, Precision precision) {
     if (setjmp(trap_.jump)) return trap_.code;
     if (cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK) {
         return SORNDEC_ERR_UNSUPPORTED;
@@ -93,6 +93,10 @@ std::int16_t JpegStream::start(OutputFormat format, std::size_t memory_budget) {
         case OutputFormat::Bgr: cinfo_.out_color_space = JCS_EXT_BGR; break;
         case OutputFormat::Rgb: cinfo_.out_color_space = JCS_RGB; break;
         case OutputFormat::Gray: cinfo_.out_color_space = JCS_GRAYSCALE; break;
+    }
+    if (precision == Precision::Fast) {
+        cinfo_.dct_method = JDCT_IFAST;
+        cinfo_.do_fancy_upsampling = FALSE;
     }
     cinfo_.mem->max_memory_to_use = static_cast<long>(memory_budget);
     jpeg_start_decompress(&cinfo_);

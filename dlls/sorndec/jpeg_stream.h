@@ -22,6 +22,11 @@ namespace sorndec {
 
 enum class OutputFormat { Bgr, Rgb, Gray };
 
+// Full: libjpeg's accurate IDCT and smooth chroma upsampling. Fast: its fast IDCT and plain
+// upsampling, for output that is dithered to a palette anyway, where the difference (well
+// under a level) drowns in the dither's own error.
+enum class Precision { Full, Fast };
+
 class JpegStream {
 public:
     JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch);
@@ -32,7 +37,8 @@ public:
     // Each step returns SORNDEC_OK or a negative SORNDEC_ERR_ code.
     [[nodiscard]] std::int16_t read_header();
     // `memory_budget`: what libjpeg may allocate for itself (coefficients of progressive files).
-    [[nodiscard]] std::int16_t start(OutputFormat format, std::size_t memory_budget);
+    [[nodiscard]] std::int16_t start(OutputFormat format, std::size_t memory_budget,
+                                     Precision precision = Precision::Full);
     // Decodes the next `count` rows (count <= rows left) into `rows`.
     [[nodiscard]] std::int16_t read_rows(BYTE* const* rows, unsigned count);
     [[nodiscard]] std::int16_t finish();

@@ -55,6 +55,10 @@ const std::vector<BYTE>& NearestColor::candidates(int box) {
     return list;
 }
 
+void NearestColor::prepare_all_boxes() {
+    for (int box = 0; box < kBoxes; ++box) candidates(box);
+}
+
 BYTE NearestColor::find(int r, int g, int b) {
     if (colors_.empty()) return 0;
     r = std::clamp(r, 0, 255);
@@ -79,15 +83,16 @@ BYTE NearestColor::find(int r, int g, int b) {
 
 InverseMap::InverseMap(const Palette& palette) : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
     assert(palette.count <= kUnfilled);
+    nearest_.prepare_all_boxes();
 }
 
-BYTE InverseMap::fill(unsigned key) {
+BYTE InverseMap::fill(unsigned key) const {
     // The centre of the cell stands for every colour in it.
     const int r = static_cast<int>((key >> 11) << 3 | 4);
     const int g = static_cast<int>(((key >> 5) & 63) << 2 | 2);
     const int b = static_cast<int>((key & 31) << 3 | 4);
     const BYTE index = nearest_.find(r, g, b);
-    table_[key] = index;
+    std::atomic_ref<BYTE>(table_[key]).store(index, std::memory_order_relaxed);
     return index;
 }
 

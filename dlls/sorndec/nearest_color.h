@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     explicit NearestColor(const Palette& palette);
 
     BYTE find(int r, int g, int b);
+    // Works out every box's candidates now: from then on find() only reads, and several
+    // threads may call it at once.
+    void prepare_all_boxes();
 
 private:
     static constexpr int kBoxShift = 5;
@@ -31,24 +35,28 @@ private:
     std::array<bool, kBoxes> known_{};
 };
 
+// One map serves every thread dithering a photo, so each cell is searched about once per
+// photo instead of once per strip. Cells are filled lazily by whichever thread meets them
+// first; two threads filling the same cell store the same index, so the picture does not
+// depend on who wins.
 class InverseMap {
 public:
     explicit InverseMap(const Palette& palette);
 
-    BYTE lookup(unsigned r, unsigned g, unsigned b) {
+    BYTE lookup(unsigned r, unsigned g, unsigned b) const {
         const unsigned key = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
-        BYTE index = table_[key];
+        BYTE index = std::atomic_ref<BYTE>(table_[key]).load(std::memory_order_relaxed);
         if (index == kUnfilled) index = fill(key);
         return index;
     }
 
 private:
-    BYTE fill(unsigned key);
+    BYTE fill(unsigned key) const;
 
     // Photo palettes here hold at most 236 entries, so this index never names one.
     static constexpr BYTE kUnfilled = 0xFF;
-    NearestColor nearest_;
-    std::vector<BYTE> table_;
+    mutable NearestColor nearest_;  // read-only once every box is prepared
+    mutable std::vector<BYTE> table_;
 };
 
 }  // namespace sorndec
