@@ -5,7 +5,8 @@
 
 namespace sorndec {
 
-RowPipeline::RowPipeline(Work work, unsigned band, bool threaded) : work_(std::move(work)), band_(band) {
+RowPipeline::RowPipeline(Work work, unsigned band, bool threaded)
+    : work_(std::move(work)), band_(band), wake_rows_(kWakeBands * band) {
     if (!threaded) return;
     try {
         worker_ = std::thread([this] { run(); });
@@ -40,8 +41,18 @@ void RowPipeline::run() {
     for (;;) {
         std::uint32_t first = 0;
         unsigned count = 0;
-        changed_.wait(lock, [&] { return stopping_ || take(first, count) || closing_; });
-        if (stopping_ || count == 0) return;  // stopped, or closing with nothing left
+        if (!take(first, count)) {
+            // Caught up: sleep until a stretch worth a wake-up waits (see publish()).
+            waiting_ = true;
+            changed_.wait(lock, [&] { return stopping_ || closing_ || ready_ - done_ >= wake_rows_; });
+            waiting_ = false;
+            if (stopping_) return;
+            if (!take(first, count)) {
+                if (closing_) return;  // closing with nothing left
+                continue;
+            }
+        }
+        if (stopping_) return;
         lock.unlock();
         work_(first, count);
         lock.lock();
@@ -61,11 +72,13 @@ void RowPipeline::publish(std::uint32_t rows) {
         }
         return;
     }
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         ready_ = rows;
+        wake = waiting_ && ready_ - done_ >= wake_rows_;
     }
-    changed_.notify_one();
+    if (wake) changed_.notify_one();
 }
 
 void RowPipeline::finish() {

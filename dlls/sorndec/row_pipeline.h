@@ -33,8 +33,15 @@ private:
     // Runs bands (or the rest, when closing) of [done_, ready_) outside the lock.
     bool take(std::uint32_t& first, unsigned& count);
 
+    // Each wake-up costs the decoding thread a system call and the worker a trip through the
+    // scheduler: the worker, once caught up, sleeps until this many bands wait for it (a
+    // few rows left over at the end cost less than dozens of wake-ups on the way).
+    static constexpr unsigned kWakeBands = 16;
+
     Work work_;
     unsigned band_;
+    std::uint32_t wake_rows_;
+    bool waiting_ = false;  // the worker sleeps in changed_
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint32_t ready_ = 0;
