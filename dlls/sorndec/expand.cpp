@@ -172,7 +172,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
                     dither.map_rows(band, n);
                 }
             },
-            GrayDither::kBand, spare_cores());
+            GrayDither::kBand, layout.height, spare_cores());
     }
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {

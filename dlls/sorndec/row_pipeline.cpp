@@ -5,8 +5,8 @@
 
 namespace sorndec {
 
-RowPipeline::RowPipeline(Work work, unsigned band, bool threaded)
-    : work_(std::move(work)), band_(band), wake_rows_(kWakeBands * band) {
+RowPipeline::RowPipeline(Work work, unsigned band, std::uint32_t total_rows, bool threaded)
+    : work_(std::move(work)), band_(band), wake_rows_(kWakeBands * band), total_rows_(total_rows) {
     if (!threaded) return;
     try {
         worker_ = std::thread([this] { run(); });
@@ -36,6 +36,13 @@ bool RowPipeline::take(std::uint32_t& first, unsigned& count) {
     return true;
 }
 
+bool RowPipeline::worth_waking() const {
+    // Near the end every batch counts: what is left when the decoder finishes is all that
+    // the caller waits for.
+    const std::uint32_t waiting = ready_ - done_;
+    return waiting >= wake_rows_ || (waiting >= band_ && ready_ + wake_rows_ >= total_rows_);
+}
+
 void RowPipeline::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -44,7 +51,7 @@ void RowPipeline::run() {
         if (!take(first, count)) {
             // Caught up: sleep until a stretch worth a wake-up waits (see publish()).
             waiting_ = true;
-            changed_.wait(lock, [&] { return stopping_ || closing_ || ready_ - done_ >= wake_rows_; });
+            changed_.wait(lock, [&] { return stopping_ || closing_ || worth_waking(); });
             waiting_ = false;
             if (stopping_) return;
             if (!take(first, count)) {
@@ -76,7 +83,7 @@ void RowPipeline::publish(std::uint32_t rows) {
     {
         std::lock_guard lock(mutex_);
         ready_ = rows;
-        wake = waiting_ && ready_ - done_ >= wake_rows_;
+        wake = waiting_ && worth_waking();
     }
     if (wake) changed_.notify_one();
 }

@@ -18,7 +18,7 @@ public:
     using Work = std::function<void(std::uint32_t first, unsigned count)>;
 
     // Without `threaded` (or when no thread can be started) the work runs inline.
-    RowPipeline(Work work, unsigned band, bool threaded);
+    RowPipeline(Work work, unsigned band, std::uint32_t total_rows, bool threaded);
     ~RowPipeline();  // stops the worker where it is and waits for it
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
@@ -32,15 +32,17 @@ private:
     void run();
     // Runs bands (or the rest, when closing) of [done_, ready_) outside the lock.
     bool take(std::uint32_t& first, unsigned& count);
+    bool worth_waking() const;
 
     // Each wake-up costs the decoding thread a system call and the worker a trip through the
     // scheduler: the worker, once caught up, sleeps until this many bands wait for it (a
-    // few rows left over at the end cost less than dozens of wake-ups on the way).
+    // few more wake-ups near the end keep the rows left over when decoding ends few).
     static constexpr unsigned kWakeBands = 16;
 
     Work work_;
     unsigned band_;
     std::uint32_t wake_rows_;
+    std::uint32_t total_rows_;
     bool waiting_ = false;  // the worker sleeps in changed_
     std::mutex mutex_;
     std::condition_variable changed_;
