@@ -89,22 +89,26 @@ void RowPipeline::publish(std::uint32_t rows) {
 }
 
 void RowPipeline::finish() {
-    if (!worker_.joinable()) {
+    bool worker_busy = false;
+    if (worker_.joinable()) {
+        std::lock_guard lock(mutex_);
+        worker_busy = !waiting_;
+        // A sleeping worker is told to leave, and this thread does the rest itself instead
+        // of waiting for the worker to wake up first; a busy one carries on to the end.
         closing_ = true;
+        stopping_ = !worker_busy;
+    }
+    if (worker_.joinable()) changed_.notify_one();
+    if (!worker_busy) {
+        // The worker does no more rows, so done_ stays this thread's alone.
         std::uint32_t first = 0;
         unsigned count = 0;
         while (take(first, count)) {
             work_(first, count);
             done_ = first + count;
         }
-        return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        closing_ = true;
-    }
-    changed_.notify_one();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace sorndec
