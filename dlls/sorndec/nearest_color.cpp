@@ -29,10 +29,13 @@ NearestColor::NearestColor(const Palette& palette) {
     }
 }
 
-const std::vector<BYTE>& NearestColor::candidates(int box) {
+const std::vector<BYTE>& NearestColor::candidates(int box) const {
+    std::call_once(known_[static_cast<std::size_t>(box)], [&] { work_out_candidates(box); });
+    return candidates_[static_cast<std::size_t>(box)];
+}
+
+void NearestColor::work_out_candidates(int box) const {
     std::vector<BYTE>& list = candidates_[static_cast<std::size_t>(box)];
-    if (known_[static_cast<std::size_t>(box)]) return list;
-    known_[static_cast<std::size_t>(box)] = true;
     const int low[3] = {(box >> 6) << kBoxShift, ((box >> 3) & 7) << kBoxShift, (box & 7) << kBoxShift};
     std::vector<int> nearest(colors_.size());
     int best_far = std::numeric_limits<int>::max();
@@ -52,14 +55,9 @@ const std::vector<BYTE>& NearestColor::candidates(int box) {
     for (std::size_t i = 0; i < colors_.size(); ++i) {
         if (nearest[i] <= best_far) list.push_back(static_cast<BYTE>(i));
     }
-    return list;
 }
 
-void NearestColor::prepare_all_boxes() {
-    for (int box = 0; box < kBoxes; ++box) candidates(box);
-}
-
-BYTE NearestColor::find(int r, int g, int b) {
+BYTE NearestColor::find(int r, int g, int b) const {
     if (colors_.empty()) return 0;
     r = std::clamp(r, 0, 255);
     g = std::clamp(g, 0, 255);
@@ -83,7 +81,6 @@ BYTE NearestColor::find(int r, int g, int b) {
 
 InverseMap::InverseMap(const Palette& palette) : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
     assert(palette.count <= kUnfilled);
-    nearest_.prepare_all_boxes();
 }
 
 BYTE InverseMap::fill(unsigned key) const {

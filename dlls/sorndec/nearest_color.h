@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "palette.h"
@@ -19,20 +20,20 @@ class NearestColor {
 public:
     explicit NearestColor(const Palette& palette);
 
-    BYTE find(int r, int g, int b);
-    // Works out every box's candidates now: from then on find() only reads, and several
-    // threads may call it at once.
-    void prepare_all_boxes();
+    // Several threads may call it at once: each box's candidates are worked out once, by
+    // the first thread that needs them.
+    BYTE find(int r, int g, int b) const;
 
 private:
     static constexpr int kBoxShift = 5;
     static constexpr int kBoxes = 8 * 8 * 8;
 
-    const std::vector<BYTE>& candidates(int box);
+    const std::vector<BYTE>& candidates(int box) const;
+    void work_out_candidates(int box) const;
 
     std::vector<std::array<int, 3>> colors_;
-    std::array<std::vector<BYTE>, kBoxes> candidates_;
-    std::array<bool, kBoxes> known_{};
+    mutable std::array<std::vector<BYTE>, kBoxes> candidates_;
+    mutable std::array<std::once_flag, kBoxes> known_;
 };
 
 // One map serves every thread dithering a photo, so each cell is searched about once per
@@ -55,7 +56,7 @@ private:
 
     // Photo palettes here hold at most 236 entries, so this index never names one.
     static constexpr BYTE kUnfilled = 0xFF;
-    mutable NearestColor nearest_;  // read-only once every box is prepared
+    NearestColor nearest_;
     mutable std::vector<BYTE> table_;
 };
 
