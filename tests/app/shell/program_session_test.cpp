@@ -108,6 +108,26 @@ TEST_F(ProgramSessionTest, AboutBoxOpensFromTheHelpMenuAndClosesWithOkOrEsc) {
     }
 }
 
+TEST_F(ProgramSessionTest, HelpMenuItemsOpenTheHelpWindow) {
+    const struct {
+        const char* mnemonic;
+        const char* title;  // the help file's own title
+    } cases[] = {{"I", "Vistamere Help"}, {"C", "Vistamere Help"}, {"P", "Vistamere Help"}, {"U", "Using Help"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mnemonic);
+        const VmrRun run = session.run(std::string("key ALT+H\nkey ") + c.mnemonic + "\nstate\n");
+        ASSERT_EQ(run.exit_code, 0) << run.errors;
+        ASSERT_EQ(run.states.size(), 1u);
+        const json& state = run.states[0];
+        const json help = window_of(state, "win16_help");
+        ASSERT_FALSE(help.is_null()) << state.dump();
+        EXPECT_EQ(help["title"], c.title);
+        EXPECT_EQ(help["visible"], true);
+        EXPECT_EQ(top_visible_class(state), "win16_help");
+        EXPECT_TRUE(state["dialogs"].empty());
+    }
+}
+
 // Written as a person would leave it: odd spacing and a delay beyond its bounds, which
 // loading clamps in memory without marking anything changed.
 constexpr const char* kUntouchedIni =
