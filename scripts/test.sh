@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs every test: once optimised, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; between the two, the photo decoder's fuzz
+# target runs for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,12 +10,14 @@ cd "$(dirname "$0")/.."
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-for flavour in release asan; do
-  echo "== $flavour build"
-  ./scripts/build.sh "$flavour"
-  echo "== $flavour tests"
-  ctest --test-dir "build/$flavour" --output-on-failure -j "$(nproc)"
-done
+run_flavour() {
+  echo "== $1 build"
+  ./scripts/build.sh "$1"
+  echo "== $1 tests"
+  ctest --test-dir "build/$1" --output-on-failure -j "$(nproc)"
+}
 
-# The photo decoder's fuzz target, built with clang on its own, for a bounded time.
+run_flavour release
+# Built with clang on its own, bounded in time; it fails the run if it finds anything.
 ./scripts/fuzz.sh "${VMR_FUZZ_SECONDS:-30}"
+run_flavour asan

@@ -225,6 +225,21 @@ bool ensure_window() {
     return true;
 }
 
+// Several topics carry the keyword: a topic of their titles, each a link, to choose from.
+std::size_t add_choice_topic(help::HelpFile& file, const std::string& keyword, const std::vector<std::size_t>& found) {
+    help::Topic choice;
+    choice.id = "keyword:" + keyword;
+    choice.title = "Topics for \"" + keyword + "\"";
+    for (std::size_t index : found) {
+        help::Paragraph line;
+        line.kind = help::ParagraphKind::Bullet;
+        line.spans.push_back(help::Span{help::SpanKind::Link, file.topics[index].title, static_cast<std::uint16_t>(index)});
+        choice.paragraphs.push_back(std::move(line));
+    }
+    file.topics.push_back(std::move(choice));
+    return file.topics.size() - 1;
+}
+
 BOOL open_at(const std::string& file_name, std::optional<std::string> keyword) {
     auto file = open_help_file(file_name);
     if (!file || file->topics.empty()) return FALSE;
@@ -235,7 +250,8 @@ BOOL open_at(const std::string& file_name, std::optional<std::string> keyword) {
     std::size_t topic = 0;
     if (keyword) {
         const auto found = v.file.topics_for_keyword(*keyword);
-        if (!found.empty()) topic = found.front();
+        if (found.size() == 1) topic = found.front();
+        if (found.size() > 1) topic = add_choice_topic(v.file, *keyword, found);
     }
     SetWindowText(v.window, v.file.topics[0].title.c_str());
     v.topic = topic;

@@ -74,7 +74,8 @@ protected:
         std::filesystem::create_directories(dir);
         help::HelpFile file;
         file.topics.push_back({"contents", "Test Help", {"Contents"}, {{help::ParagraphKind::Text, {{help::SpanKind::Link, "Controls", 1}}}}});
-        file.topics.push_back({"controls", "The Controls", {"Controls"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "Buttons.", 0}}}}});
+        file.topics.push_back({"controls", "The Controls", {"Controls", "Shared"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "Buttons.", 0}}}}});
+        file.topics.push_back({"other", "Other", {"Shared"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "More.", 0}}}}});
         const auto bytes = help::encode_help_file(file);
         std::ofstream(dir / "TEST.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                static_cast<std::streamsize>(bytes.size()));
@@ -115,6 +116,18 @@ TEST_F(HelpWindow, LinksAndBackMoveBetweenTopics) {
     inject_input(key_down(VK_BACK));
     pump();
     EXPECT_EQ(help::shown_topic(), "contents");
+}
+
+TEST_F(HelpWindow, AKeywordOfSeveralTopicsOffersThemToChooseFrom) {
+    ASSERT_TRUE(WinHelp(HWND(), "TEST.HLP", HELP_KEY, reinterpret_cast<DWORD_PTR>("Shared")));
+    EXPECT_EQ(help::shown_topic(), "keyword:Shared");
+    const HWND window = FindWindow("win16_help", nullptr);
+    SetFocus(window);
+    inject_input(key_down(VK_TAB));  // the second topic's link
+    inject_input(key_down(VK_TAB));
+    inject_input(key_down(VK_RETURN));
+    pump();
+    EXPECT_EQ(help::shown_topic(), "other");
 }
 
 TEST_F(HelpWindow, AMissingOrBrokenFileOpensNothing) {
