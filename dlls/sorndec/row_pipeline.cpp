@@ -92,9 +92,10 @@ void RowPipeline::finish() {
     bool worker_busy = false;
     if (worker_.joinable()) {
         std::lock_guard lock(mutex_);
-        worker_busy = !waiting_;
-        // A sleeping worker is told to leave, and this thread does the rest itself instead
-        // of waiting for the worker to wake up first; a busy one carries on to the end.
+        // A sleeping worker with a few rows left is told to leave, and this thread does them
+        // itself instead of waiting for the worker to wake up first (more would keep this
+        // thread from the abort callback too long); otherwise the worker carries on.
+        worker_busy = !waiting_ || ready_ - done_ > 4 * band_;
         closing_ = true;
         stopping_ = !worker_busy;
     }

@@ -37,7 +37,7 @@ private:
     // Each wake-up costs the decoding thread a system call and the worker a trip through the
     // scheduler: the worker, once caught up, sleeps until this many bands wait for it (a
     // few more wake-ups near the end keep the rows left over when decoding ends few).
-    static constexpr unsigned kWakeBands = 16;
+    static constexpr unsigned kWakeBands = 8;
 
     Work work_;
     unsigned band_;
