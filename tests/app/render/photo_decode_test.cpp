@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../program_stand_in.h"
 #include "../window_test.h"
 #include "render/photo_decode.h"
 #include "shell/imports.h"
@@ -58,18 +59,9 @@ std::int16_t FAKE_IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib, DWORD reserved, vo
     return decoder.result;
 }
 
-WORD FAKE_HOOK() { return 1; }
-
 const ModuleExport kDecoderExports[] = {{1, "IMAGE_EXPAND_MEM", WIN16_EXPORT_FN(FAKE_IMAGE_EXPAND_MEM)}};
 const ModuleExportTable kDecoder{"SORNDEC", kDecoderExports, 1};
-const ModuleExport kHookExports[] = {
-    {3, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)},
-    {4, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)},
-};
-const ModuleExportTable kHook{"VARNOKE", kHookExports, 2};
 
-const ProgramImage kProgram{"QUILN", "", "VMR.EXE", nullptr, 0, program_imports, program_import_count, nullptr,
-                            nullptr};
 
 class PhotoDecodeTest : public app_test::WindowTest {
 protected:
@@ -77,9 +69,9 @@ protected:
         WindowTest::SetUp();
         decoder = DecoderScript{};
         win16::register_module(&kDecoder);
-        win16::register_module(&kHook);
+        win16::register_module(&app_test::kStandInHook);
         std::string error;
-        ASSERT_TRUE(win16::load_program(kProgram, &app.h_instance, &error)) << error;
+        ASSERT_TRUE(win16::load_program(app_test::kTestProgram, &app.h_instance, &error)) << error;
         app.num_colors = 256;
         app.color_mode = 2020;
         blocks = win16::live_global_blocks();

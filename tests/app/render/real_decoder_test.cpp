@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../program_stand_in.h"
 #include "../window_test.h"
 #include "blanking/photo_names.h"
 #include "render/dib.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-WORD FAKE_HOOK() { return 1; }
-const ModuleExport kHookExports[] = {
-    {3, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)},
-    {4, nullptr, WIN16_EXPORT_FN(FAKE_HOOK)},
-};
-const ModuleExportTable kHook{"VARNOKE", kHookExports, 2};
 
-const ProgramImage kProgram{"QUILN", "", "VMR.EXE", nullptr, 0, program_imports, program_import_count, nullptr,
-                            nullptr};
 
 class RealDecoderTest : public app_test::WindowTest {
 protected:
@@ -38,9 +31,9 @@ protected:
             .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
         lstrcpy(app.photo_names[0], "TINY0612.IMJ");
         app.photo_count = 1;
-        win16::register_module(&kHook);
+        win16::register_module(&app_test::kStandInHook);
         std::string error;
-        ASSERT_TRUE(win16::load_program(kProgram, &app.h_instance, &error)) << error;
+        ASSERT_TRUE(win16::load_program(app_test::kTestProgram, &app.h_instance, &error)) << error;
         blocks = win16::live_global_blocks();
     }
     void TearDown() override {
