@@ -75,13 +75,29 @@ std::vector<std::uint8_t> encode_jpeg(const RgbImage& image, const JpegOptions& 
     return out;
 }
 
-RgbImage decode_reference(const std::vector<std::uint8_t>& jpeg, bool gray) {
+namespace {
+
+// libjpeg reading a photo from memory, its header read, as every reference decode starts.
+struct ReferenceReader {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
-    jpeg_read_header(&cinfo, TRUE);
+
+    explicit ReferenceReader(const std::vector<std::uint8_t>& jpeg) {
+        cinfo.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
+        jpeg_read_header(&cinfo, TRUE);
+    }
+    ~ReferenceReader() { jpeg_destroy_decompress(&cinfo); }
+    ReferenceReader(const ReferenceReader&) = delete;
+    ReferenceReader& operator=(const ReferenceReader&) = delete;
+};
+
+}  // namespace
+
+RgbImage decode_reference(const std::vector<std::uint8_t>& jpeg, bool gray) {
+    ReferenceReader reader(jpeg);
+    jpeg_decompress_struct& cinfo = reader.cinfo;
     cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&cinfo);
     const int channels = gray ? 1 : 3;
@@ -92,17 +108,12 @@ RgbImage decode_reference(const std::vector<std::uint8_t>& jpeg, bool gray) {
         jpeg_read_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
     return image;
 }
 
 RgbImage decode_quantized_reference(const std::vector<std::uint8_t>& jpeg, int colors) {
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
-    jpeg_read_header(&cinfo, TRUE);
+    ReferenceReader reader(jpeg);
+    jpeg_decompress_struct& cinfo = reader.cinfo;
     cinfo.out_color_space = JCS_RGB;
     cinfo.quantize_colors = TRUE;
     cinfo.two_pass_quantize = TRUE;
@@ -123,7 +134,6 @@ RgbImage decode_quantized_reference(const std::vector<std::uint8_t>& jpeg, int c
         }
     }
     jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
     return image;
 }
 
