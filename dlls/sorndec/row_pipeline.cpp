@@ -90,7 +90,9 @@ void RowPipeline::publish(std::uint32_t rows) {
 
 void RowPipeline::finish() {
     bool worker_busy = false;
-    if (worker_.joinable()) {
+    if (!worker_.joinable()) {
+        closing_ = true;  // the rows short of a whole band are due now too
+    } else {
         std::lock_guard lock(mutex_);
         // A sleeping worker with a few rows left is told to leave, and this thread does them
         // itself instead of waiting for the worker to wake up first (more would keep this

@@ -39,12 +39,16 @@ class ExpandModes : public PhotoDir, public ::testing::WithParamInterface<ModeCa
 
 TEST_P(ExpandModes, DibLayoutPaletteAndPixels) {
     const ModeCase& c = GetParam();
+    // Whether helpers run depends on the machine's load; pin it so every run checks the same
+    // path (the next test shows the helpers give the same picture).
+    sorndec::set_helper_policy(sorndec::HelperPolicy::Never);
     // An odd width makes every row need padding in every bit depth.
     const auto jpeg = encode_jpeg(synthetic_photo(157, 93));
     write("VMR001.IMJ", jpeg);
     const RgbImage reference = decode_reference(jpeg);
 
     const Expanded dib = expand("VMR001.IMJ", c.flags);
+    sorndec::set_helper_policy(sorndec::HelperPolicy::WhenCoresAreSpare);
     ASSERT_GE(dib.result, 0) << c.what;
 
     EXPECT_EQ(dib.header.biSize, 40u);
@@ -101,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Helper threads change how fast, never what: the DIB is the same byte for byte.
 TEST_F(ExpandVariantsBase, HelperThreadsGiveTheSamePicture) {
-    write("SAME.IMJ", encode_jpeg(synthetic_photo(300, 260)));
+    // A height short of a whole band of rows leaves rows for the end.
+    write("SAME.IMJ", encode_jpeg(synthetic_photo(300, 263)));
     for (DWORD flags : {0x01010002u, 0x01010003u, 0x01010004u, 0x00010002u}) {
         sorndec::set_helper_policy(sorndec::HelperPolicy::Always);
         const Expanded with = expand("SAME.IMJ", flags);
