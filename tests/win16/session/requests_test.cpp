@@ -1,5 +1,6 @@
 #include "session/requests.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -65,6 +66,7 @@ TEST(RequestSocket, RemovesItsSocketAndReplacesAStaleOne) {
 
 TEST(RequestSocket, IgnoresRequestsOfAnotherUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "sending as another user needs root";
+    constexpr int kNoOtherUser = 2;
     TempDir dir;
     ::chmod(dir.path().c_str(), 0777);  // only here may another user reach the socket at all
     std::string error;
@@ -73,11 +75,17 @@ TEST(RequestSocket, IgnoresRequestsOfAnotherUser) {
     ::chmod((dir / "1.sock").c_str(), 0777);
     pid_t child = ::fork();
     if (child == 0) {
-        bool sent = ::setuid(65534) == 0 && send_raise(dir / "1.sock", 8);
-        ::_exit(sent ? 0 : 1);
+        // From inside the directory, so that no directory above it (a private TMPDIR) has
+        // to let the other user through.
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(1);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(kNoOtherUser);
+        ::_exit(send_raise("1.sock", 8) ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoOtherUser) {
+        GTEST_SKIP() << "cannot switch to user id 65534 here to send as another user";
+    }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not send";
     EXPECT_TRUE(send_raise(dir / "1.sock", 9));
     EXPECT_EQ(socket->take_raise_requests(), std::vector<WORD>{9});
