@@ -2,10 +2,6 @@
 // Windows directory), brings it to the top and ends at once.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <optional>
-
 #include "vmr_process.h"
 
 namespace shell_test {
@@ -21,26 +17,7 @@ std::string reporting_script() {
     return script;
 }
 
-class SingleCopyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // Sessions live under the runtime directory: a private one keeps runs apart.
-        if (const char* old = ::getenv("XDG_RUNTIME_DIR")) saved_runtime_ = old;
-        ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_runtime_) {
-            ::setenv("XDG_RUNTIME_DIR", saved_runtime_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_RUNTIME_DIR");
-        }
-    }
-
-    ScratchDir runtime_;
-    std::optional<std::string> saved_runtime_;
-};
-
-TEST_F(SingleCopyTest, ASecondStartBringsTheFirstToTheTopAndEndsAtOnce) {
+TEST(SingleCopyTest, ASecondStartBringsTheFirstToTheTopAndEndsAtOnce) {
     VmrSession session;
     session.write_script("first.txt", reporting_script());
     VmrProcess first(session.arguments("first.txt", {"--clock=real"}), session.work_dir() / "first-errors.txt");
@@ -70,7 +47,7 @@ TEST_F(SingleCopyTest, ASecondStartBringsTheFirstToTheTopAndEndsAtOnce) {
     EXPECT_EQ(first.wait_exit(), 0);
 }
 
-TEST_F(SingleCopyTest, CopiesOfDifferentWindowsDirectoriesBothRun) {
+TEST(SingleCopyTest, CopiesOfDifferentWindowsDirectoriesBothRun) {
     VmrSession session_a;
     VmrSession session_b;
     session_a.write_script("first.txt", reporting_script());

@@ -24,6 +24,14 @@ std::string read_text(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Sessions live under the runtime directory. Every start in one test process shares one of
+// the test's own (so that a second copy finds the first), apart from other tests and from
+// whatever the machine's is.
+const std::filesystem::path& runtime_dir() {
+    static const ScratchDir dir;
+    return dir.path();
+}
+
 }  // namespace
 
 ScratchDir::ScratchDir() {
@@ -39,6 +47,7 @@ ScratchDir::~ScratchDir() {
 VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file) {
     int out[2];
     if (::pipe(out) != 0) return;
+    ::setenv("XDG_RUNTIME_DIR", runtime_dir().c_str(), 1);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(out[1], STDOUT_FILENO);

@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "host/headless/png_writer.h"
 
@@ -28,12 +30,17 @@ gdi::RgbImage read_png(const std::filesystem::path& path) {
     return result;
 }
 
+// A fresh directory of its own: another run of the tests at the same time must not share it.
 struct PngFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vmr_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vmr-png-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
 };
 
 TEST_F(PngFixture, PixelsComeBackAsWritten) {

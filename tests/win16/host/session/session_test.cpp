@@ -49,6 +49,10 @@ struct SessionFixture : ::testing::Test {
     void SetUp() override {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "windows");
+        // The program joins its session under the runtime directory: one of the test's own
+        // keeps it from whatever the machine's is, or from lacking one.
+        std::filesystem::create_directories(dir / "runtime");
+        std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
     }
     void TearDown() override {
         if (!HasFailure()) {
@@ -58,7 +62,8 @@ struct SessionFixture : ::testing::Test {
 
     // Runs `program` in the test's directory with the script (when given) and arguments.
     SessionRun run_session(const std::string& script, const std::string& arguments, const char* program = PROBE_PROGRAM) {
-        std::string command = "cd '" + dir.string() + "' && '" + program + "' --windows-dir=windows";
+        std::string command = "cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + (dir / "runtime").string() + "' '" +
+                              program + "' --windows-dir=windows";
         if (!script.empty()) {
             std::ofstream(dir / "session.txt") << script;
             command += " --script=session.txt";
@@ -240,6 +245,7 @@ TEST_F(SessionFixture, BadHostOptionsExitWithTwo) {
 TEST_F(SessionFixture, TheSdlHostWithoutADisplayStopsTheStartWithAMessage) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");  // a video driver named outside would count as a display
     const SessionRun run = run_session("", "--host=sdl");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
