@@ -42,12 +42,16 @@ TEST_F(CalendarTest, FixedDateKeepsTheTimeOfDayRunning) {
     win16::set_local_date(win16::LocalTime{1993, 2, 28, 0, 0, 0});
     const std::tm before = c_runtime_now();
     const win16::LocalTime now = win16::local_time();
+    const std::tm after = c_runtime_now();
     EXPECT_EQ(now.year, 1993);
     EXPECT_EQ(now.month, 2);
     EXPECT_EQ(now.day, 28);
+    // Between the two readings around it, across midnight too.
     const int t = seconds_of_day(now.hour, now.minute, now.second);
     const int b = seconds_of_day(before.tm_hour, before.tm_min, before.tm_sec);
-    EXPECT_LE((t - b + 86400) % 86400, 2) << "the time of day comes from the clock, not the fixed date";
+    const int a = seconds_of_day(after.tm_hour, after.tm_min, after.tm_sec);
+    EXPECT_LE((t - b + 86400) % 86400, (a - b + 86400) % 86400)
+        << "the time of day comes from the clock, not the fixed date";
 
     win16::set_local_date(std::nullopt);
     EXPECT_EQ(win16::local_time().year, c_runtime_now().tm_year + 1900);

@@ -15,13 +15,26 @@ protected:
     void TearDown() override { win16::use_real_clock(); }
 };
 
+// The system's milliseconds since boot, read the way a tick count is.
+DWORD boot_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000ull +
+                              static_cast<unsigned long long>(now.tv_nsec) / 1000000ull);
+}
+
+// Readings taken between two of the boot clock lie between them, however long the
+// machine kept the test from running.
 TEST_F(ClockTest, RealClockIsTheDefaultAndMovesForward) {
     EXPECT_FALSE(win16::clock_is_virtual());
+    const DWORD before = boot_ms();
     const DWORD first = GetTickCount();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const DWORD elapsed = GetTickCount() - first;
-    EXPECT_GE(elapsed, 20u);
-    EXPECT_LT(elapsed, 5000u);
+    const DWORD second = GetTickCount();
+    const DWORD after = boot_ms();
+    EXPECT_GE(static_cast<DWORD>(second - first), 20u);
+    EXPECT_LE(static_cast<DWORD>(first - before), static_cast<DWORD>(second - before));
+    EXPECT_LE(static_cast<DWORD>(second - before), static_cast<DWORD>(after - before));
 }
 
 TEST_F(ClockTest, VirtualClockMovesOnlyWhenTold) {
@@ -53,11 +66,10 @@ TEST_F(ClockTest, BackToRealClock) {
     win16::use_virtual_clock(7);
     win16::use_real_clock();
     EXPECT_FALSE(win16::clock_is_virtual());
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const auto boot_ms = static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000ull +
-                                            static_cast<unsigned long long>(now.tv_nsec) / 1000000ull);
-    EXPECT_LT(static_cast<DWORD>(GetTickCount() - boot_ms), 1000u);
+    const DWORD before = boot_ms();
+    const DWORD now = GetTickCount();
+    const DWORD after = boot_ms();
+    EXPECT_LE(static_cast<DWORD>(now - before), static_cast<DWORD>(after - before));
 }
 
 }  // namespace
