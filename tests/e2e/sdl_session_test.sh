@@ -47,6 +47,9 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display"
 xvfb_pid=$!
 poll 15 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb-errors.txt")"
 export DISPLAY=:$(head -n1 "$work/display")
+# Only this X server: no Wayland session or video driver of the machine's may take SDL elsewhere.
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
 poll 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 
 # --- the program ----------------------------------------------------------------------------
@@ -69,29 +72,34 @@ echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
 main_x=$X main_y=$Y
 
 # --- the About box from the menu: a click on "Help" in the menu bar, then A for About... ---
-# The menu bar lies right below the caption; "&Help" is its first title.
+# The menu bar lies right below the caption; "&Help" is its first title. A pop-up menu is a
+# visible X window without a name, one more than were there before (the root is one too).
+unnamed_windows() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
+unnamed_before=$(unnamed_windows)
+has_popup() { [[ -n $(comm -13 <(echo "$unnamed_before") <(unnamed_windows)) ]]; }
 xdotool mousemove --sync $((main_x + 20)) $((main_y + 30)) click 1
-sleep 0.5
+poll 10 has_popup || fail "the Help menu did not open on a click on its title"
 xdotool key a
-if ! poll 5 has_window About; then
-  # A slow start may have let the key come before the pop-up: the keyboard way, once.
-  xdotool key Escape key Escape key alt+h
-  sleep 0.5
-  xdotool key a
-  poll 10 has_window About || fail "the About box did not open from the menu (Help, About...)"
-fi
+poll 10 has_window About || fail "the About box did not open from the menu (Help, About...)"
 about=$(window_named About)
 eval "$(xdotool getwindowgeometry --shell "$about")"
 echo "About box at $X,$Y size ${WIDTH}x$HEIGHT"
 
-# What the screen shows: the About box's active caption and its white client area.
-sleep 0.3
-import -window root "$work/screen.png" || fail "import could not take a screenshot"
+# What the screen shows, once the About box is painted: its active caption and its white
+# client area.
 pixel() { convert "$work/screen.png" -format "%[hex:u.p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
-caption=$(pixel $((X + WIDTH / 2)) $((Y + 6)))
-client=$(pixel $((X + 8)) $((Y + HEIGHT - 8)))
-[[ $caption == 000080 ]] || fail "the About box's caption is #$caption, not the active caption's #000080"
-[[ $client == FFFFFF ]] || fail "the About box's client area is #$client, not white"
+about_painted() {
+  import -window root "$work/screen.png" || return 1
+  caption=$(pixel $((X + WIDTH / 2)) $((Y + 6)))
+  client=$(pixel $((X + 8)) $((Y + HEIGHT - 8)))
+  [[ $caption == 000080 && $client == FFFFFF ]]
+}
+caption= client=
+if ! poll 10 about_painted; then
+  [[ -s $work/screen.png ]] || fail "import could not take a screenshot"
+  [[ $caption == 000080 ]] || fail "the About box's caption is #$caption, not the active caption's #000080"
+  fail "the About box's client area is #$client, not white"
+fi
 
 # Esc closes it; the main window stays.
 xdotool key Escape

@@ -98,6 +98,9 @@ TEST_F(SingleCopyTest, AFirstCopyOnTheSdlHostIsRaisedToo) {
     XServer x;
     if (x.display().empty()) GTEST_SKIP() << "no virtual X server to show windows on";
     ::setenv("DISPLAY", x.display().c_str(), 1);
+    // That server and no other: not a Wayland session or a video driver the machine names.
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
     // The X libraries SDL loads, and unloads again at exit, keep allocations that the leak
     // checker cannot even name; memory errors are still caught.
     const char* asan = std::getenv("ASAN_OPTIONS");

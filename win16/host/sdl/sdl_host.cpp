@@ -183,6 +183,9 @@ std::unique_ptr<host::Host> create_host(std::string* error) {
     // Alt+Tab reaches the full-screen window instead of minimising it.
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window also acts, as in Windows; SDL would otherwise drop a
+    // click that comes within a few milliseconds of the window getting the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
