@@ -17,6 +17,9 @@ public:
 
     // 16 K pixels take well under a millisecond in every phase (the benchmarks measure the gaps).
     static constexpr std::size_t kUnitsPerCheck = 16 * 1024;
+    // Decoding a pixel takes a few nanoseconds, a fraction of what later phases spend on one:
+    // counted whole, decoded rows would ask the caller several times as often as needed.
+    static constexpr std::size_t kDecodedPixelsPerUnit = 4;
 
     AbortWatch(Callback callback, Poll poll) : callback_(callback), poll_(poll) {}
 

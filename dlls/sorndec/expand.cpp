@@ -47,7 +47,7 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
             if ((y + i) % 4 == 0) histogram.add_bgr_row(rows[i], layout.width, 4);
         }
         y += count;
-        if (watch.work(std::size_t{layout.width} * count)) return SORNDEC_ERR_ABORTED;
+        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
     }
     if (std::int16_t rc = stream.finish(); rc < 0) return rc;
     std::vector<ColorSample> samples = histogram.samples();
@@ -84,7 +84,7 @@ std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors
             }
         }
         y += count;
-        if (watch.work(std::size_t{width} * count)) return SORNDEC_ERR_ABORTED;
+        if (watch.work(std::size_t{width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
     }
     if (std::int16_t rc = stream.finish(); rc < 0) return rc;
 
@@ -172,7 +172,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
                     dither.map_rows(band, n);
                 }
             },
-            GrayDither::kBand, layout.height, spare_cores());
+            GrayDither::kBand, spare_cores());
     }
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {
@@ -181,7 +181,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
         if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
         y += count;
         if (pipeline) pipeline->publish(y);
-        if (watch.work(std::size_t{layout.width} * count)) return SORNDEC_ERR_ABORTED;
+        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
     }
     if (std::int16_t rc = stream.finish(); rc < 0) return rc;
     if (pipeline) pipeline->finish();

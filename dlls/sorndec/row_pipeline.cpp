@@ -1,12 +1,29 @@
 #include "row_pipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
-namespace sorndec {
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
-RowPipeline::RowPipeline(Work work, unsigned band, std::uint32_t total_rows, bool threaded)
-    : work_(std::move(work)), band_(band), wake_rows_(kWakeBands * band), total_rows_(total_rows) {
+namespace sorndec {
+namespace {
+
+// How long the worker spins for new rows before it parks: longer than the decoder takes
+// for a batch of rows, far shorter than anything a user could notice.
+constexpr auto kSpinLimit = std::chrono::microseconds(300);
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+}  // namespace
+
+RowPipeline::RowPipeline(Work work, unsigned band, bool threaded) : work_(std::move(work)), band_(band) {
     if (!threaded) return;
     try {
         worker_ = std::thread([this] { run(); });
@@ -17,101 +34,85 @@ RowPipeline::RowPipeline(Work work, unsigned band, std::uint32_t total_rows, boo
 
 RowPipeline::~RowPipeline() {
     if (!worker_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_one();
+    stopping_.store(true);
+    wake_if_parked();
     worker_.join();
 }
 
-bool RowPipeline::take(std::uint32_t& first, unsigned& count) {
-    const std::uint32_t waiting = ready_ - done_;
-    const std::uint32_t whole_bands = waiting / band_ * band_;
+bool RowPipeline::take(std::uint32_t done, std::uint32_t& count) const {
+    // Closing is read first: once it is seen, the rows read after it are all there will be.
+    const bool closing = closing_.load(std::memory_order_acquire);
+    const std::uint32_t waiting = ready_.load(std::memory_order_acquire) - done;
     // A few bands at a time, so that a stop is seen soon.
-    const std::uint32_t n = std::min(closing_ ? waiting : whole_bands, 4 * band_);
-    if (n == 0) return false;
-    first = done_;
-    count = n;
-    return true;
+    const std::uint32_t whole_bands = waiting / band_ * band_;
+    count = std::min(closing ? waiting : whole_bands, 4 * band_);
+    return count > 0;
 }
 
-bool RowPipeline::worth_waking() const {
-    // Near the end every batch counts: what is left when the decoder finishes is all that
-    // the caller waits for.
-    const std::uint32_t waiting = ready_ - done_;
-    return waiting >= wake_rows_ || (waiting >= band_ && ready_ + wake_rows_ >= total_rows_);
+bool RowPipeline::has_work(std::uint32_t done) const {
+    std::uint32_t count = 0;
+    return take(done, count) || closing_.load() || stopping_.load();
 }
 
 void RowPipeline::run() {
-    std::unique_lock lock(mutex_);
+    std::uint32_t done = 0;
     for (;;) {
-        std::uint32_t first = 0;
-        unsigned count = 0;
-        if (!take(first, count)) {
-            // Caught up: sleep until a stretch worth a wake-up waits (see publish()).
-            waiting_ = true;
-            changed_.wait(lock, [&] { return stopping_ || closing_ || worth_waking(); });
-            waiting_ = false;
-            if (stopping_) return;
-            if (!take(first, count)) {
-                if (closing_) return;  // closing with nothing left
-                continue;
-            }
+        if (stopping_.load(std::memory_order_acquire)) return;
+        const bool closing = closing_.load(std::memory_order_acquire);
+        std::uint32_t count = 0;
+        if (take(done, count)) {
+            work_(done, count);
+            done += count;
+            continue;
         }
-        if (stopping_) return;
-        lock.unlock();
-        work_(first, count);
-        lock.lock();
-        done_ = first + count;
-        changed_.notify_one();
+        if (closing) return;  // seen before take() looked: nothing is left
+        const auto give_up = std::chrono::steady_clock::now() + kSpinLimit;
+        bool arrived = false;
+        while (!arrived && std::chrono::steady_clock::now() < give_up) {
+            for (int i = 0; i < 64 && !(arrived = has_work(done)); ++i) cpu_relax();
+        }
+        if (arrived) continue;
+        // Parked is set before the last look, and the publisher sets its rows before it
+        // looks at parked: one of the two always sees the other.
+        std::unique_lock lock(park_mutex_);
+        parked_.store(true);
+        park_.wait(lock, [&] { return has_work(done); });
+        parked_.store(false);
+    }
+}
+
+void RowPipeline::wake_if_parked() {
+    if (!parked_.load()) return;
+    { std::lock_guard lock(park_mutex_); }
+    park_.notify_one();
+}
+
+void RowPipeline::run_inline() {
+    std::uint32_t count = 0;
+    while (take(done_, count)) {
+        work_(done_, count);
+        done_ += count;
     }
 }
 
 void RowPipeline::publish(std::uint32_t rows) {
-    if (!worker_.joinable()) {
-        ready_ = rows;
-        std::uint32_t first = 0;
-        unsigned count = 0;
-        while (take(first, count)) {
-            work_(first, count);
-            done_ = first + count;
-        }
-        return;
+    ready_.store(rows);
+    if (worker_.joinable()) {
+        wake_if_parked();
+    } else {
+        run_inline();
     }
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        ready_ = rows;
-        wake = waiting_ && worth_waking();
-    }
-    if (wake) changed_.notify_one();
 }
 
 void RowPipeline::finish() {
-    bool worker_busy = false;
+    // The rows short of a whole band are due now too.
+    closing_.store(true);
     if (!worker_.joinable()) {
-        closing_ = true;  // the rows short of a whole band are due now too
-    } else {
-        std::lock_guard lock(mutex_);
-        // A sleeping worker with a few rows left is told to leave, and this thread does them
-        // itself instead of waiting for the worker to wake up first (more would keep this
-        // thread from the abort callback too long); otherwise the worker carries on.
-        worker_busy = !waiting_ || ready_ - done_ > 4 * band_;
-        closing_ = true;
-        stopping_ = !worker_busy;
+        run_inline();
+        return;
     }
-    if (worker_.joinable()) changed_.notify_one();
-    if (!worker_busy) {
-        // The worker does no more rows, so done_ stays this thread's alone.
-        std::uint32_t first = 0;
-        unsigned count = 0;
-        while (take(first, count)) {
-            work_(first, count);
-            done_ = first + count;
-        }
-    }
-    if (worker_.joinable()) worker_.join();
+    wake_if_parked();
+    worker_.join();
 }
 
 }  // namespace sorndec

@@ -3,6 +3,7 @@
 // order, in bands; without a thread the work runs inline, in the same order.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,8 @@ public:
     using Work = std::function<void(std::uint32_t first, unsigned count)>;
 
     // Without `threaded` (or when no thread can be started) the work runs inline.
-    RowPipeline(Work work, unsigned band, std::uint32_t total_rows, bool threaded);
-    ~RowPipeline();  // stops the worker where it is and waits for it
+    RowPipeline(Work work, unsigned band, bool threaded);
+    ~RowPipeline();  // stops the worker after the band in hand and waits for it
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
 
@@ -30,26 +31,25 @@ public:
 
 private:
     void run();
-    // Runs bands (or the rest, when closing) of [done_, ready_) outside the lock.
-    bool take(std::uint32_t& first, unsigned& count);
-    bool worth_waking() const;
-
-    // Each wake-up costs the decoding thread a system call and the worker a trip through the
-    // scheduler: the worker, once caught up, sleeps until this many bands wait for it (a
-    // few more wake-ups near the end keep the rows left over when decoding ends few).
-    static constexpr unsigned kWakeBands = 8;
+    // The next stretch of [done, ready) to work on: whole bands, or the rest when closing.
+    bool take(std::uint32_t done, std::uint32_t& count) const;
+    bool has_work(std::uint32_t done) const;
+    void run_inline();
+    void wake_if_parked();
 
     Work work_;
     unsigned band_;
-    std::uint32_t wake_rows_;
-    std::uint32_t total_rows_;
-    bool waiting_ = false;  // the worker sleeps in changed_
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::uint32_t ready_ = 0;
+    // Written by the decoding thread; the worker reads them without a lock.
+    std::atomic<std::uint32_t> ready_{0};
+    std::atomic<bool> closing_{false};
+    std::atomic<bool> stopping_{false};
+    // Rows done, in the inline case (the worker keeps its own count).
     std::uint32_t done_ = 0;
-    bool closing_ = false;
-    bool stopping_ = false;
+    // The worker spins while rows keep coming (a wake-up through the kernel costs more than a
+    // band of work) and parks here after a stretch without any.
+    std::atomic<bool> parked_{false};
+    std::mutex park_mutex_;
+    std::condition_variable park_;
     std::thread worker_;
 };
 
