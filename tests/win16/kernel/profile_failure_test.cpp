@@ -73,6 +73,7 @@ TEST_F(ProfileFailures, UnreadableFileGivesDefaultsAndIsNeverReplaced) {
         return 0;
     });
     EXPECT_EQ(result, 0);
+    fs::permissions(win_ini(), fs::perms::owner_read, fs::perm_options::add);  // to look inside
     EXPECT_EQ(read_file(win_ini()), kOld);
 }
 
