@@ -186,7 +186,7 @@ double time_ms(F&& f) {
 }
 
 // One mode against its libjpeg counterpart. `colors` 0 with `space` gives a plain decode.
-// range(0): 0 helper threads when cores are spare, 1 always, 2 never.
+// range(0): helper threads 0 when cores are spare (as in use), 1 always, 2 never.
 void use_helper_policy(const benchmark::State& state) {
     const sorndec::HelperPolicy policies[] = {sorndec::HelperPolicy::WhenCoresAreSpare, sorndec::HelperPolicy::Always,
                                               sorndec::HelperPolicy::Never};
@@ -291,7 +291,7 @@ BENCHMARK(BM_Mode3_16Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Uni
 BENCHMARK(BM_Mode4_Gray_vs_GrayDecode)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AbortLatency)
     ->ArgNames({"helpers", "flags"})
-    ->ArgsProduct({{1, 2}, {0x00000000, 0x01010002, 0x01010003, 0x01010004}})
+    ->ArgsProduct({{0, 1, 2}, {0x00000000, 0x01010002, 0x01010003, 0x01010004}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -8,8 +8,20 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=build/fuzz
 
-CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+# Quiet when all is well; the whole output when configuring or building fails.
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "fuzz.sh: failed: $*" >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
+quietly env CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quietly cmake --build "$build" -j "$(nproc)"
 
 mkdir -p "$build/seeds" "$build/corpus" "$build/artifacts"
 "$build/sorndec_fuzz_seeds" "$build/seeds"

@@ -37,19 +37,26 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
     clear_row_padding(block, layout);
+    // The palette's statistics follow the decoder on a second thread, a few rows behind it.
     ColorHistogram histogram;
+    RowPipeline sampler(
+        [&](std::uint32_t first, unsigned count) {
+            for (std::uint32_t y = first; y < first + count; ++y) {
+                if (y % 4 == 0) histogram.add_bgr_row(dib_row(block, layout, y), layout.width, 4);
+            }
+        },
+        kBatch, spare_cores());
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < layout.height;) {
         const unsigned count = std::min<std::uint32_t>(kBatch, layout.height - y);
         for (unsigned i = 0; i < count; ++i) rows[i] = dib_row(block, layout, y + i);
         if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
-        for (unsigned i = 0; i < count; ++i) {
-            if ((y + i) % 4 == 0) histogram.add_bgr_row(rows[i], layout.width, 4);
-        }
         y += count;
+        sampler.publish(y);
         if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
     }
     if (std::int16_t rc = stream.finish(); rc < 0) return rc;
+    sampler.finish();
     std::vector<ColorSample> samples = histogram.samples();
     if (!median_cut(samples, 256, watch, palette)) return SORNDEC_ERR_ABORTED;
     return SORNDEC_OK;

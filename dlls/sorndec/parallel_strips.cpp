@@ -2,16 +2,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
 #include <thread>
-#include <vector>
+
+#include "helper_pool.h"
+#include "spin_wait.h"
 
 namespace sorndec {
 namespace {
 
-constexpr unsigned kHelpers = 3;
+constexpr unsigned kHelpers = HelperPool::kThreads;
 
 std::atomic<HelperPolicy> helper_policy{HelperPolicy::WhenCoresAreSpare};
 
@@ -33,9 +32,6 @@ bool map_in_strips(std::uint32_t height, unsigned strips, const StripWork& work,
     std::atomic<bool> failed{false};
     std::atomic<unsigned> next_strip{0};
     std::atomic<std::uint32_t> rows_done{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    unsigned running = 0;
     const auto bounds = [&](unsigned i, std::uint32_t& first, std::uint32_t& end) {
         first = static_cast<std::uint32_t>(std::uint64_t{height} * i / strips);
         end = static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / strips);
@@ -60,26 +56,9 @@ bool map_in_strips(std::uint32_t height, unsigned strips, const StripWork& work,
         }
     };
 
-    std::vector<std::thread> helpers;
-    const unsigned helper_count = strips > 1 && spare_cores() ? kHelpers : 0;
-    for (unsigned i = 0; i < helper_count; ++i) {
-        {
-            std::lock_guard lock(mutex);
-            ++running;
-        }
-        try {
-            helpers.emplace_back([&] {
-                take_strips(nullptr);
-                std::lock_guard lock(mutex);
-                --running;
-                finished.notify_one();
-            });
-        } catch (const std::system_error&) {
-            std::lock_guard lock(mutex);
-            --running;  // fewer helpers: the caller's thread takes more strips
-            break;
-        }
-    }
+    // Helpers take strips alongside the caller's thread; one that comes late finds none left.
+    HelperTask helpers([&] { take_strips(nullptr); });
+    if (strips > 1 && spare_cores()) helpers.open(kHelpers);
 
     std::uint32_t reported = 0;
     const std::function<void()> report = [&] {
@@ -88,17 +67,19 @@ bool map_in_strips(std::uint32_t height, unsigned strips, const StripWork& work,
         reported = done;
     };
     take_strips(&report);
-    {
-        std::unique_lock lock(mutex);
-        while (running > 0) {
-            if (!finished.wait_for(lock, std::chrono::microseconds(200), [&] { return running == 0; })) {
-                lock.unlock();
-                report();
-                lock.lock();
-            }
+    // Helpers still on their last strips: keep the callback coming while they finish,
+    // spinning at first (they are mid-strip), then sleeping if one is held up.
+    const auto over = [&] { return rows_done.load() >= height || stop || failed; };
+    constexpr auto kPoll = std::chrono::microseconds(200);
+    for (unsigned polls = 0; !over(); ++polls) {
+        if (polls < 10) {
+            spin_until(over, kPoll);
+        } else {
+            std::this_thread::sleep_for(kPoll);
         }
+        report();
     }
-    for (std::thread& t : helpers) t.join();
+    helpers.close();
     if (!stop) report();
     return !failed && !watch.stopped();
 }

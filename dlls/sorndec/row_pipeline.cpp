@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "spin_wait.h"
 
 namespace sorndec {
 namespace {
@@ -15,28 +12,18 @@ namespace {
 // for a batch of rows, far shorter than anything a user could notice.
 constexpr auto kSpinLimit = std::chrono::microseconds(300);
 
-inline void cpu_relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
-}
-
 }  // namespace
 
-RowPipeline::RowPipeline(Work work, unsigned band, bool threaded) : work_(std::move(work)), band_(band) {
-    if (!threaded) return;
-    try {
-        worker_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: publish() and finish() do the work themselves.
-    }
+RowPipeline::RowPipeline(Work work, unsigned band, bool threaded)
+    : work_(std::move(work)), band_(band), worker_([this] { run(); }) {
+    threaded_ = threaded && worker_.open(1);
 }
 
 RowPipeline::~RowPipeline() {
-    if (!worker_.joinable()) return;
+    if (!threaded_) return;
     stopping_.store(true);
     wake_if_parked();
-    worker_.join();
+    worker_.close();
 }
 
 bool RowPipeline::take(std::uint32_t done, std::uint32_t& count) const {
@@ -55,7 +42,7 @@ bool RowPipeline::has_work(std::uint32_t done) const {
 }
 
 void RowPipeline::run() {
-    std::uint32_t done = 0;
+    std::uint32_t done = done_.load(std::memory_order_acquire);
     for (;;) {
         if (stopping_.load(std::memory_order_acquire)) return;
         const bool closing = closing_.load(std::memory_order_acquire);
@@ -63,15 +50,11 @@ void RowPipeline::run() {
         if (take(done, count)) {
             work_(done, count);
             done += count;
+            done_.store(done, std::memory_order_release);
             continue;
         }
         if (closing) return;  // seen before take() looked: nothing is left
-        const auto give_up = std::chrono::steady_clock::now() + kSpinLimit;
-        bool arrived = false;
-        while (!arrived && std::chrono::steady_clock::now() < give_up) {
-            for (int i = 0; i < 64 && !(arrived = has_work(done)); ++i) cpu_relax();
-        }
-        if (arrived) continue;
+        if (spin_until([&] { return has_work(done); }, kSpinLimit)) continue;
         // Parked is set before the last look, and the publisher sets its rows before it
         // looks at parked: one of the two always sees the other.
         std::unique_lock lock(park_mutex_);
@@ -88,16 +71,18 @@ void RowPipeline::wake_if_parked() {
 }
 
 void RowPipeline::run_inline() {
+    std::uint32_t done = done_.load(std::memory_order_acquire);
     std::uint32_t count = 0;
-    while (take(done_, count)) {
-        work_(done_, count);
-        done_ += count;
+    while (take(done, count)) {
+        work_(done, count);
+        done += count;
     }
+    done_.store(done, std::memory_order_release);
 }
 
 void RowPipeline::publish(std::uint32_t rows) {
     ready_.store(rows);
-    if (worker_.joinable()) {
+    if (threaded_) {
         wake_if_parked();
     } else {
         run_inline();
@@ -107,12 +92,13 @@ void RowPipeline::publish(std::uint32_t rows) {
 void RowPipeline::finish() {
     // The rows short of a whole band are due now too.
     closing_.store(true);
-    if (!worker_.joinable()) {
-        run_inline();
-        return;
+    if (threaded_) {
+        wake_if_parked();
+        worker_.close();
+        threaded_ = false;
     }
-    wake_if_parked();
-    worker_.join();
+    // Whatever the helper left (all of it, if it never got going) is done here.
+    run_inline();
 }
 
 }  // namespace sorndec

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include "helper_pool.h"
 
 namespace sorndec {
 
@@ -18,9 +19,9 @@ public:
     // row twice, and always from one thread at a time.
     using Work = std::function<void(std::uint32_t first, unsigned count)>;
 
-    // Without `threaded` (or when no thread can be started) the work runs inline.
+    // Without `threaded` (or when no helper can be had) the work runs inline.
     RowPipeline(Work work, unsigned band, bool threaded);
-    ~RowPipeline();  // stops the worker after the band in hand and waits for it
+    ~RowPipeline();  // stops the worker after the band in hand
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
 
@@ -43,14 +44,15 @@ private:
     std::atomic<std::uint32_t> ready_{0};
     std::atomic<bool> closing_{false};
     std::atomic<bool> stopping_{false};
-    // Rows done, in the inline case (the worker keeps its own count).
-    std::uint32_t done_ = 0;
+    // Rows done; the helper's count while it runs, the caller's once it has left.
+    std::atomic<std::uint32_t> done_{0};
+    bool threaded_ = false;
     // The worker spins while rows keep coming (a wake-up through the kernel costs more than a
     // band of work) and parks here after a stretch without any.
     std::atomic<bool> parked_{false};
     std::mutex park_mutex_;
     std::condition_variable park_;
-    std::thread worker_;
+    HelperTask worker_;
 };
 
 }  // namespace sorndec

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExpandVariantsBase, HelperThreadsGiveTheSamePicture) {
     // A height short of a whole band of rows leaves rows for the end.
     write("SAME.IMJ", encode_jpeg(synthetic_photo(300, 263)));
-    for (DWORD flags : {0x01010002u, 0x01010003u, 0x01010004u, 0x00010002u}) {
+    for (DWORD flags : {0x00000000u, 0x01010002u, 0x01010003u, 0x01010004u, 0x00010002u}) {
         sorndec::set_helper_policy(sorndec::HelperPolicy::Always);
         const Expanded with = expand("SAME.IMJ", flags);
         sorndec::set_helper_policy(sorndec::HelperPolicy::Never);

@@ -1,0 +1,17 @@
+# The decoder's sources on plain memory, relative to this folder: one list for the module's
+# build and for the fuzz build, which compiles them again with its own instrumentation.
+set(SORNDEC_CORE_SOURCES
+  abort_watch.cpp
+  color_dither.cpp
+  color_histogram.cpp
+  dib_layout.cpp
+  expand.cpp
+  gray_dither.cpp
+  helper_pool.cpp
+  jpeg_stream.cpp
+  median_cut.cpp
+  nearest_color.cpp
+  palette.cpp
+  palette_refine.cpp
+  parallel_strips.cpp
+  row_pipeline.cpp)
