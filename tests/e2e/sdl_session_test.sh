@@ -31,26 +31,27 @@ fail() {
   exit 1
 }
 
-# Polls `command...` every 100 ms for at most `seconds`; true once it succeeded.
+# Polls `command...` every 100 ms until it succeeds; false after a minute. On a loaded
+# machine (a sanitizer build, every core busy) a step may take many seconds; only a step
+# that hangs takes a minute.
+patience=60
 poll() {
-  local seconds=$1
-  shift
-  for ((i = 0; i < seconds * 10; i++)); do
-    "$@" && return 0
+  local give_up=$((SECONDS + patience))
+  until "$@"; do
+    ((SECONDS < give_up)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # --- the X server, on a display number it chooses itself ---------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb-errors.txt" &
 xvfb_pid=$!
-poll 15 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb-errors.txt")"
+poll test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb-errors.txt")"
 export DISPLAY=:$(head -n1 "$work/display")
 # Only this X server: no Wayland session or video driver of the machine's may take SDL elsewhere.
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
-poll 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
+poll xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 
 # --- the program ----------------------------------------------------------------------------
 mkdir -p "$work/windows" "$work/runtime"
@@ -65,8 +66,9 @@ vmr_pid=$!
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 has_window() { [[ -n $(window_named "$1") ]]; }
 
-poll 20 has_window Vistamere || fail "the main window 'Vistamere' did not appear"
+poll has_window Vistamere || fail "the main window 'Vistamere' did not appear"
 main=$(window_named Vistamere)
+[[ -n $main ]] || fail "the main window 'Vistamere' went again as soon as it appeared"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
 main_x=$X main_y=$Y
@@ -78,9 +80,9 @@ unnamed_windows() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort;
 unnamed_before=$(unnamed_windows)
 has_popup() { [[ -n $(comm -13 <(echo "$unnamed_before") <(unnamed_windows)) ]]; }
 xdotool mousemove --sync $((main_x + 20)) $((main_y + 30)) click 1
-poll 10 has_popup || fail "the Help menu did not open on a click on its title"
+poll has_popup || fail "the Help menu did not open on a click on its title"
 xdotool key a
-poll 10 has_window About || fail "the About box did not open from the menu (Help, About...)"
+poll has_window About || fail "the About box did not open from the menu (Help, About...)"
 about=$(window_named About)
 eval "$(xdotool getwindowgeometry --shell "$about")"
 echo "About box at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -95,7 +97,7 @@ about_painted() {
   [[ $caption == 000080 && $client == FFFFFF ]]
 }
 caption= client=
-if ! poll 10 about_painted; then
+if ! poll about_painted; then
   [[ -s $work/screen.png ]] || fail "import could not take a screenshot"
   [[ $caption == 000080 ]] || fail "the About box's caption is #$caption, not the active caption's #000080"
   fail "the About box's client area is #$client, not white"
@@ -103,14 +105,14 @@ fi
 
 # Esc closes it; the main window stays.
 xdotool key Escape
-poll 10 bash -c "[[ -z \$(xdotool search --onlyvisible --name '^About\$' 2>/dev/null) ]]" ||
+poll bash -c "[[ -z \$(xdotool search --onlyvisible --name '^About\$' 2>/dev/null) ]]" ||
   fail "Esc did not close the About box"
 has_window Vistamere || fail "the main window went with the About box"
 
 # --- the end: Alt+F4 on the main window ----------------------------------------------------
 xdotool mousemove --sync $((main_x + 100)) $((main_y + 8)) click 1
 xdotool key alt+F4
-poll 15 bash -c "! kill -0 $vmr_pid 2>/dev/null" || fail "Alt+F4 did not end the program"
+poll bash -c "! kill -0 $vmr_pid 2>/dev/null" || fail "Alt+F4 did not end the program"
 wait "$vmr_pid"
 code=$?
 vmr_pid=

@@ -186,6 +186,10 @@ std::unique_ptr<host::Host> create_host(std::string* error) {
     // A click that activates a window also acts, as in Windows; SDL would otherwise drop a
     // click that comes within a few milliseconds of the window getting the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // We paint into each window's plain surface. Where the machine offers a 3D renderer SDL
+    // would otherwise back that surface with one, and make the window anew for it: every
+    // window, menu and dialog shown once, gone, and shown again a tenth of a second later.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
