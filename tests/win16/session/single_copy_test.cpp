@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "peer_process.h"
 #include "temp_dir.h"
@@ -33,12 +34,15 @@ public:
             ::_exit(127);
         }
         ::close(ready[1]);
+        // The server writes the number and its newline apart: read up to the newline, for
+        // the server ends when its second write finds the pipe closed.
+        std::string number;
         pollfd wait_for{ready[0], POLLIN, 0};
-        char number[16] = "";
-        if (::poll(&wait_for, 1, 20000) > 0) {
-            const ssize_t n = ::read(ready[0], number, sizeof number - 1);
-            if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - 1));  // without its newline
+        char c = 0;
+        while (number.size() < 16 && ::poll(&wait_for, 1, 20000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
         }
+        if (c == '\n' && !number.empty()) display_ = ":" + number;
         ::close(ready[0]);
     }
     ~XServer() {
