@@ -27,6 +27,24 @@ bool fits_in_memory(std::size_t bytes) { return bytes <= SORNDEC_MAX_MEMORY; }
 
 std::size_t jpeg_budget(std::size_t ours) { return SORNDEC_MAX_MEMORY - ours; }
 
+// Decodes every row straight into the DIB, handing each batch on to `follower` (when set)
+// for the work that goes on beside the decoder.
+std::int16_t decode_into_dib(JpegStream& stream, BYTE* block, const DibLayout& layout, AbortWatch& watch,
+                             RowPipeline* follower) {
+    BYTE* rows[kBatch];
+    for (std::uint32_t y = 0; y < layout.height;) {
+        const unsigned count = std::min<std::uint32_t>(kBatch, layout.height - y);
+        for (unsigned i = 0; i < count; ++i) rows[i] = dib_row(block, layout, y + i);
+        if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
+        y += count;
+        if (follower) follower->publish(y);
+        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
+    }
+    if (std::int16_t rc = stream.finish(); rc < 0) return rc;
+    if (follower) follower->finish();
+    return SORNDEC_OK;
+}
+
 // --- mode 0: rows straight into the DIB, a palette from every 4th pixel of every 4th row --
 
 std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocator& allocator, Palette& palette) {
@@ -46,17 +64,7 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
             }
         },
         kBatch, spare_cores());
-    BYTE* rows[kBatch];
-    for (std::uint32_t y = 0; y < layout.height;) {
-        const unsigned count = std::min<std::uint32_t>(kBatch, layout.height - y);
-        for (unsigned i = 0; i < count; ++i) rows[i] = dib_row(block, layout, y + i);
-        if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
-        y += count;
-        sampler.publish(y);
-        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
-    }
-    if (std::int16_t rc = stream.finish(); rc < 0) return rc;
-    sampler.finish();
+    if (std::int16_t rc = decode_into_dib(stream, block, layout, watch, &sampler); rc < 0) return rc;
     std::vector<ColorSample> samples = histogram.samples();
     if (!median_cut(samples, 256, watch, palette)) return SORNDEC_ERR_ABORTED;
     return SORNDEC_OK;
@@ -181,18 +189,7 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
             },
             GrayDither::kBand, spare_cores());
     }
-    BYTE* rows[kBatch];
-    for (std::uint32_t y = 0; y < layout.height;) {
-        const unsigned count = std::min<std::uint32_t>(kBatch, layout.height - y);
-        for (unsigned i = 0; i < count; ++i) rows[i] = dib_row(block, layout, y + i);
-        if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
-        y += count;
-        if (pipeline) pipeline->publish(y);
-        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
-    }
-    if (std::int16_t rc = stream.finish(); rc < 0) return rc;
-    if (pipeline) pipeline->finish();
-    return SORNDEC_OK;
+    return decode_into_dib(stream, block, layout, watch, pipeline ? &*pipeline : nullptr);
 }
 
 }  // namespace
