@@ -59,7 +59,7 @@ HWND UserTest::make_child(HWND parent, int id, int x, int y, int cx, int cy) {
     return make_window("", WS_CHILD | WS_VISIBLE, x, y, cx, cy, parent, id);
 }
 
-void UserTest::pump() {
+void UserTest::pump(HWND dialog) {
     MSG msg;
     for (int i = 0; i < 1000; ++i) {
         if (!PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) return;
@@ -67,6 +67,7 @@ void UserTest::pump() {
             PostQuitMessage(static_cast<std::int16_t>(msg.wParam));
             return;
         }
+        if (dialog && IsDialogMessage(dialog, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -36,8 +36,9 @@ protected:
     // What the class procedure answers for a message (else DefWindowProc).
     void on(UINT message, Handler handler) { handlers()[message] = std::move(handler); }
 
-    // Handles everything queued without waiting; fails if it never ends.
-    void pump();
+    // Handles everything queued without waiting, through IsDialogMessage of `dialog` when
+    // given, as a modeless dialog's owner loop does; fails if it never ends.
+    void pump(HWND dialog = HWND{});
     // The program's message loop, until WM_QUIT.
     void run_loop();
     // Queues the input, one event a wait, then a quit, and runs the program's loop.

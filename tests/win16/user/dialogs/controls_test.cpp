@@ -38,7 +38,7 @@ protected:
         notes.clear();
         modeless = CreateDialog(instance, "CONTROLS", HWND(), parent_proc);
         ASSERT_TRUE(modeless);
-        pump_dialog(modeless);
+        pump(modeless);
         notes.clear();
     }
     HWND item(int id) { return GetDlgItem(modeless, id); }
@@ -79,7 +79,7 @@ TEST_F(Controls, PressOutsideThenReleaseIsNoClick) {
     inject_input(button_down(inside.x, inside.y));
     inject_input(mouse_move(r.right + 20, inside.y));
     inject_input(button_up(r.right + 20, inside.y));
-    pump_dialog(modeless);
+    pump(modeless);
     EXPECT_TRUE(notes.empty());
     EXPECT_EQ(IsDlgButtonChecked(modeless, 304), 0u);
 }

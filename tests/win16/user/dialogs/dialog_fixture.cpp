@@ -75,21 +75,6 @@ void DialogTest::TearDown() {
     UserTest::TearDown();
 }
 
-void DialogTest::pump_dialog(HWND dialog) {
-    MSG msg;
-    for (int i = 0; i < 1000; ++i) {
-        if (!PeekMessage(&msg, HWND{}, 0, 0, PM_REMOVE)) return;
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<std::int16_t>(msg.wParam));
-            return;
-        }
-        if (dialog && IsDialogMessage(dialog, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    ADD_FAILURE() << "the queue never ran empty";
-}
-
 // As the headless host types a chord: the modifiers ride on the key's own events.
 void DialogTest::press(WORD vk, bool shift, bool alt) {
     host::InputEvent down = key_down(vk, alt);
@@ -99,7 +84,7 @@ void DialogTest::press(WORD vk, bool shift, bool alt) {
     host::InputEvent up = key_up(vk, alt);
     up.shift = shift;
     inject_input(up);
-    pump_dialog(modeless);
+    pump(modeless);
 }
 
 void DialogTest::type(const std::string& text) {
@@ -114,7 +99,7 @@ void DialogTest::click_at(POINT p) {
     inject_input(mouse_move(p.x, p.y));
     inject_input(button_down(p.x, p.y));
     inject_input(button_up(p.x, p.y));
-    pump_dialog(modeless);
+    pump(modeless);
 }
 
 void DialogTest::click_control(HWND control) { click_at(centre_of(control)); }

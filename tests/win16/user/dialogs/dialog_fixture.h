@@ -20,10 +20,9 @@ protected:
     void type(const std::string& text);
     void click_at(POINT screen);
     void click_control(HWND control);
-    void pump_dialog(HWND dialog);
 
     HINSTANCE instance{HINSTANCE(static_cast<WORD>(0x4321))};
-    HWND modeless;  // the dialog that pump_dialog hands messages to
+    HWND modeless;  // the dialog that pump() is given
 };
 
 POINT centre_of(HWND hwnd);

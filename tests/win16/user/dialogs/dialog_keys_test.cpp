@@ -31,7 +31,7 @@ protected:
     }
     HWND open(const char* name) {
         modeless = CreateDialog(instance, name, HWND(), record_proc);
-        pump_dialog(modeless);
+        pump(modeless);
         return modeless;
     }
     int focus_id() { return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0; }
@@ -71,7 +71,7 @@ TEST_F(DialogKeys, ShiftIsReadAsItWasWhenTheKeyWasPressed) {
     tab.kind = host::InputKind::KeyUp;
     inject_input(tab);
     inject_input(key_up(VK_SHIFT));
-    pump_dialog(modeless);
+    pump(modeless);
     EXPECT_EQ(focus_id(), 200) << "Shift+Tab goes back from the first tab stop to the last";
     EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "and once all is read, Shift is up";
 }
