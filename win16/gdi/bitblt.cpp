@@ -83,6 +83,8 @@ BOOL BitBlt(HDC dest_handle, int x, int y, int width, int height, HDC src_handle
                             src_canvas->clip.right + shift_x, src_canvas->clip.bottom + shift_y};
     const IRect area = intersect(canvas_rect(*dest_canvas, dest_device), src_on_dest);
     if (area.empty()) return TRUE;
+    note_changed(*dest_canvas, area);
+    count_blitted(*dest_canvas, area);
 
     PixelBuffer& to = *dest_canvas->pixels;
     const PixelBuffer* from = src_canvas->pixels;

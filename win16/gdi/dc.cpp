@@ -57,7 +57,7 @@ std::optional<Canvas> canvas_of(const Dc& dc) {
     if (!dc.surface) return std::nullopt;
     PixelBuffer& pixels = dc.surface->pixels;
     const IRect bounds{0, 0, pixels.width, pixels.height};
-    return Canvas{&pixels, dc.origin.x, dc.origin.y, intersect(dc.clip, bounds)};
+    return Canvas{&pixels, dc.origin.x, dc.origin.y, intersect(dc.clip, bounds), dc.surface};
 }
 
 std::size_t count_dcs() { return table().size(); }

@@ -42,6 +42,7 @@ struct Canvas {
     int dx = 0;
     int dy = 0;
     IRect clip;
+    const Surface* surface = nullptr;  // a window's or the screen's: what is drawn is noted
 };
 
 Dc* find_dc(HDC handle);

@@ -3,6 +3,7 @@
 #include "gdi/color.h"
 #include "gdi/objects.h"
 #include "gdi/raster_ops.h"
+#include "gdi/surface.h"
 
 namespace win16::gdi {
 
@@ -12,9 +13,16 @@ IRect canvas_rect(const Canvas& canvas, const IRect& device) {
     return intersect(moved, canvas.clip);
 }
 
+void note_changed(const Canvas& canvas, const IRect& pixels) {
+    if (canvas.surface && !pixels.empty()) canvas.surface->note_changed(pixels);
+}
+
+void note_device_changed(const Canvas& canvas, const IRect& device) { note_changed(canvas, canvas_rect(canvas, device)); }
+
 void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
     const IRect r = canvas_rect(canvas, device);
     if (r.empty()) return;
+    note_changed(canvas, r);
     PixelBuffer& pixels = *canvas.pixels;
     for (int y = r.top; y < r.bottom; ++y) {
         if (pixels.format == PixelFormat::Xrgb32) {
@@ -32,6 +40,7 @@ void pattern_op(Canvas& canvas, const IRect& device, std::uint32_t pattern, std:
     const std::uint32_t mask = value_mask(pixels.format);
     if (rop3 == rop3_of(PATCOPY)) return fill(canvas, device, pattern & mask);
     const IRect r = canvas_rect(canvas, device);
+    note_changed(canvas, r);
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             pixels.put(x, y, apply_rop3(rop3, pattern, 0, pixels.get(x, y)) & mask);

@@ -7,6 +7,7 @@
 #include "gdi/objects.h"
 #include "gdi/paint.h"
 #include "gdi/raster_ops.h"
+#include "gdi/surface.h"
 
 using namespace win16::gdi;
 
@@ -81,7 +82,9 @@ BOOL PatBlt(HDC dc_handle, int x, int y, int width, int height, DWORD rop) {
     if (!canvas) return FALSE;
     const Ink brush = brush_ink(*dc, *canvas);
     if (!brush.visible && rop_uses_pattern(rop3)) return TRUE;
-    pattern_op(*canvas, device_rect(*dc, x, y, x + width, y + height), brush.value, rop3);
+    const IRect device = device_rect(*dc, x, y, x + width, y + height);
+    count_blitted(*canvas, canvas_rect(*canvas, device));
+    pattern_op(*canvas, device, brush.value, rop3);
     return TRUE;
 }
 
@@ -106,6 +109,12 @@ BOOL LineTo(HDC dc_handle, int x, int y) {
     const Ink pen = pen_ink(*dc, *canvas);
     if (!pen.visible) return TRUE;
     const Pen& style = selected_pen(*dc);
+    // Every point drawn lies in the line's box widened by the pen (whose points are
+    // centred as pen_point centres them), the end point included for simplicity.
+    const int pen_width = std::max(1, style.width);
+    const int half = pen_width > 1 ? pen_width / 2 : 0;
+    note_device_changed(*canvas, IRect{std::min(cx, x) - half, std::min(cy, y) - half,
+                                       std::max(cx, x) - half + pen_width, std::max(cy, y) - half + pen_width});
 
     const int dx = std::abs(x - cx);
     const int dy = -std::abs(y - cy);
@@ -133,6 +142,7 @@ namespace {
 struct PixelPlace {
     const Dc* dc = nullptr;
     PixelBuffer* pixels = nullptr;
+    const Surface* surface = nullptr;
     int x = 0;
     int y = 0;
 };
@@ -147,7 +157,7 @@ std::optional<PixelPlace> pixel_place(HDC dc_handle, int x, int y) {
     const int py = y + canvas->dy;
     const IRect& c = canvas->clip;
     if (px < c.left || px >= c.right || py < c.top || py >= c.bottom) return std::nullopt;
-    return PixelPlace{dc, canvas->pixels, px, py};
+    return PixelPlace{dc, canvas->pixels, canvas->surface, px, py};
 }
 
 }  // namespace
@@ -157,6 +167,7 @@ COLORREF SetPixel(HDC dc_handle, int x, int y, COLORREF color) {
     if (!place) return kInvalidColor;
     const std::uint32_t value = device_value(place->dc, place->pixels->format, color);
     place->pixels->put(place->x, place->y, value);
+    if (place->surface) place->surface->note_changed(IRect{place->x, place->y, place->x + 1, place->y + 1});
     return colorref_of(color_of_value(place->pixels->format, value));
 }
 

@@ -24,6 +24,7 @@ Surface* desktop_surface() {
         surface = std::make_unique<Surface>();
         const display::Mode& mode = display::mode();
         surface->pixels = PixelBuffer(mode.width, mode.height, driver::screen_format());
+        surface->note_all_changed();
     }
     return surface.get();
 }
@@ -37,6 +38,7 @@ Surface* create_surface(int width, int height) {
     if (width < 0 || height < 0) return nullptr;
     auto* surface = new Surface();
     surface->pixels = PixelBuffer(width, height, driver::screen_format());
+    surface->note_all_changed();
     return surface;
 }
 
@@ -56,6 +58,7 @@ void resize_surface(Surface* surface, int width, int height) {
     const std::size_t row_bytes = static_cast<std::size_t>(keep_w) * static_cast<std::size_t>(bytes_per_pixel(old.format));
     for (int y = 0; y < keep_h; ++y) std::memcpy(resized.row(y), old.row(y), row_bytes);
     surface->pixels = std::move(resized);
+    surface->note_all_changed();
 }
 
 int surface_width(const Surface* surface) { return surface ? surface->pixels.width : 0; }

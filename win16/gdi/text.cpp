@@ -15,6 +15,16 @@ void paint_text(const Dc& dc, Canvas canvas, int x, int y, const char* text, int
         fill(canvas, IRect{x, y, x + font.width(text, count), y + SystemFont::kHeight},
              device_value(&dc, format, dc.bk_color));
     }
+    // What the call may write: the background box and every glyph's box.
+    IRect touched{x, y, x + font.width(text, count), y + SystemFont::kHeight};
+    for (int i = 0, gx = x; i < count; ++i) {
+        const Glyph& g = font.glyph(static_cast<unsigned char>(text[i]));
+        touched = IRect{std::min(touched.left, gx + g.left), std::min(touched.top, y + g.top),
+                        std::max(touched.right, gx + std::max(g.left + g.width, g.advance)),
+                        std::max(touched.bottom, y + g.top + g.height)};
+        gx += g.advance;
+    }
+    note_device_changed(canvas, touched);
     const std::uint32_t ink = device_value(&dc, format, dc.text_color);
     int pen_x = x;
     for (int i = 0; i < count; ++i) {
