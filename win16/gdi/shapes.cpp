@@ -109,12 +109,17 @@ BOOL LineTo(HDC dc_handle, int x, int y) {
     const Ink pen = pen_ink(*dc, *canvas);
     if (!pen.visible) return TRUE;
     const Pen& style = selected_pen(*dc);
-    // Every point drawn lies in the line's box widened by the pen (whose points are
-    // centred as pen_point centres them), the end point included for simplicity.
     const int pen_width = std::max(1, style.width);
     const int half = pen_width > 1 ? pen_width / 2 : 0;
-    note_device_changed(*canvas, IRect{std::min(cx, x) - half, std::min(cy, y) - half,
-                                       std::max(cx, x) - half + pen_width, std::max(cy, y) - half + pen_width});
+    // The points are noted a run at a time, each run's box widened by the pen (whose points
+    // are centred as pen_point centres them): a slanted line's own box would be mostly
+    // untouched.
+    constexpr int kRun = 32;
+    IRect run{cx, cy, cx, cy};
+    const auto note_run = [&] {
+        note_device_changed(*canvas, IRect{run.left - half, run.top - half, run.right - half + pen_width,
+                                           run.bottom - half + pen_width});
+    };
 
     const int dx = std::abs(x - cx);
     const int dy = -std::abs(y - cy);
@@ -122,6 +127,11 @@ BOOL LineTo(HDC dc_handle, int x, int y) {
     const int sy = cy < y ? 1 : -1;
     int error = dx + dy;
     for (int step = 0; cx != x || cy != y; ++step) {
+        if (step % kRun == 0) {
+            if (step > 0) note_run();
+            run = IRect{cx, cy, cx, cy};
+        }
+        run = IRect{std::min(run.left, cx), std::min(run.top, cy), std::max(run.right, cx), std::max(run.bottom, cy)};
         if (styled_point_on(style.style, step)) pen_point(*canvas, cx, cy, style.width, pen.value);
         const int twice = 2 * error;
         if (twice >= dy) {
@@ -133,6 +143,7 @@ BOOL LineTo(HDC dc_handle, int x, int y) {
             cy += sy;
         }
     }
+    if (dx != 0 || dy != 0) note_run();
     return TRUE;
 }
 

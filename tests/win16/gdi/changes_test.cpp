@@ -157,8 +157,8 @@ TEST_F(Changes, EachKindOfDrawingNotesTheRectangleItWrote) {
              Rectangle(dc, 2, 2, 12, 10);
              SelectObject(dc, old);
          }, {6, 5, 15, 12}},
-        {"thin line", [](HDC dc) { line(dc, 1, 2, 10, 12, 4); }, {6, 7, 17, 14}},
-        {"thick line", [](HDC dc) { line(dc, 4, 10, 10, 20, 10); }, {12, 11, 26, 15}},
+        {"thin line", [](HDC dc) { line(dc, 1, 2, 10, 12, 4); }, {6, 8, 16, 14}},
+        {"thick line", [](HDC dc) { line(dc, 4, 10, 10, 20, 10); }, {12, 11, 25, 15}},
         {"SetPixel", [](HDC dc) { SetPixel(dc, 7, 8, RGB(9, 9, 9)); }, {11, 11, 12, 12}},
         {"SetPixel outside the client area", [](HDC dc) { SetPixel(dc, 57, 1, RGB(9, 9, 9)); }, {}},
         {"TextOut", [](HDC dc) {

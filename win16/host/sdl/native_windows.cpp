@@ -1,9 +1,11 @@
 #include "native_windows.h"
 
+#include <array>
 #include <string>
 
 #include "surface_pixels.h"
 #include "win16/inspect.h"
+#include "win16/presentation.h"
 #include "win16/user.h"
 
 namespace win16::sdl {
@@ -71,21 +73,67 @@ void NativeWindows::place(Native& native, const RECT& outer) {
     native.placed = outer;
 }
 
-void NativeWindows::paint(Native& native, HWND hwnd) {
-    const auto info = inspect::window(hwnd);
-    if (!info || !info->surface) return;
-    int width = 0;
-    int height = 0;
-    surface_xrgb(info->surface, scratch_, &width, &height);
+// Converts only what GDI says changed since the last paint, straight into the window's
+// surface, and hands the desktop only those rectangles; all of it when the window's native
+// pixels may be stale or gone.
+void NativeWindows::paint(Native& native, const inspect::WindowInfo& window) {
+    if (!window.surface) return;
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
-    if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), width, height, 32, width * 4,
-                                                             SDL_PIXELFORMAT_RGB888);
-    if (source) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-        SDL_FreeSurface(source);
+    if (!target) {
+        native.repaint_whole = true;
+        return;
     }
-    SDL_UpdateWindowSurface(native.window);
+    const gdi::SurfaceChanges changes = gdi::take_surface_changes(window.surface);
+    const bool whole = changes.whole || native.repaint_whole || target != native.painted_surface ||
+                       target->w != native.painted_w || target->h != native.painted_h ||
+                       !same_rect(native.painted_at, window.outer);
+    const gdi::SurfacePixels pixels = gdi::surface_pixels(window.surface);
+    const int width = std::min(pixels.width, target->w);
+    const int height = std::min(pixels.height, target->h);
+    upload_.clear();
+    if (whole) {
+        upload_.push_back(SDL_Rect{0, 0, width, height});
+    } else {
+        for (const gdi::PixelRect& r : changes.rects) {
+            const int right = std::min(r.right, width);
+            const int bottom = std::min(r.bottom, height);
+            if (right > r.left && bottom > r.top) upload_.push_back(SDL_Rect{r.left, r.top, right - r.left, bottom - r.top});
+        }
+    }
+    native.repaint_whole = false;
+    native.painted_surface = target;
+    native.painted_at = window.outer;
+    native.painted_w = target->w;
+    native.painted_h = target->h;
+    if (upload_.empty()) return;
+
+    const std::array<std::uint32_t, 256> colors =
+        pixels.bytes_per_pixel == 1 ? gdi::index_colors() : std::array<std::uint32_t, 256>{};
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (const SDL_Rect& r : upload_) {
+        const gdi::PixelRect rect{r.x, r.y, r.x + r.w, r.y + r.h};
+        auto* at = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(target->pitch) +
+                   static_cast<std::size_t>(r.x) * target->format->BytesPerPixel;
+        if (direct) {
+            convert_rect(pixels, rect, colors, at, static_cast<std::size_t>(target->pitch));
+        } else {
+            scratch_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+            convert_rect(pixels, rect, colors, reinterpret_cast<std::uint8_t*>(scratch_.data()), static_cast<std::size_t>(r.w) * 4);
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, scratch_.data(), r.w * 4, target->format->format, at,
+                              target->pitch);
+        }
+        painted_.pixels += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (whole) {
+        SDL_UpdateWindowSurface(native.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(native.window, upload_.data(), static_cast<int>(upload_.size()));
+    }
+    ++painted_.uploads;
+    if (whole) ++painted_.whole_uploads;
+    painted_.rects += upload_.size();
 }
 
 void NativeWindows::grab(Native& native, bool on) {
@@ -157,9 +205,10 @@ void NativeWindows::sync() {
         if (!native.shown) {
             SDL_ShowWindow(native.window);
             native.shown = true;
+            native.repaint_whole = true;
             if (native.full_screen) grab(native, true);
         }
-        paint(native, w->hwnd);
+        paint(native, *w);
     }
 
     // Stacking follows our z-order: the topmost visible window is raised. Raising may move
@@ -199,6 +248,12 @@ POINT NativeWindows::origin_of(Uint32 native_id) const {
         }
     }
     return POINT{0, 0};
+}
+
+void NativeWindows::repaint_whole(Uint32 native_id) {
+    for (auto& [key, native] : natives_) {
+        if (native.window && SDL_GetWindowID(native.window) == native_id) native.repaint_whole = true;
+    }
 }
 
 void NativeWindows::follow_move(Uint32 native_id, int x, int y) {

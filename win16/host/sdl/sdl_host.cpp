@@ -101,7 +101,11 @@ private:
             PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            windows_.repaint_whole(w.windowID);
             windows_.sync();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            windows_.repaint_whole(w.windowID);
             break;
         default:
             break;

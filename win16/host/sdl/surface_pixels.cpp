@@ -1,33 +1,23 @@
 #include "surface_pixels.h"
 
-#include <array>
 #include <cstring>
-
-#include "gdi/driver.h"
-#include "gdi/surface.h"
 
 namespace win16::sdl {
 
-void surface_xrgb(const gdi::Surface* surface, std::vector<std::uint32_t>& out, int* width, int* height) {
-    const gdi::PixelBuffer& pixels = surface->pixels;
-    *width = pixels.width;
-    *height = pixels.height;
-    out.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
-    if (pixels.format == gdi::PixelFormat::Xrgb32) {
-        std::memcpy(out.data(), pixels.bytes.data(), out.size() * 4);
-        return;
-    }
-    // Index surfaces are looked up now, so a changed colour table shows at once.
-    std::array<std::uint32_t, 256> lookup{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        lookup[i] = gdi::xrgb_of(gdi::driver::index_color(i));
-    }
-    for (int y = 0; y < pixels.height; ++y) {
-        const std::uint8_t* src = pixels.row(y);
-        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width);
-        for (int x = 0; x < pixels.width; ++x) {
-            dst[x] = lookup[src[x]];
+void convert_rect(const gdi::SurfacePixels& from, const gdi::PixelRect& rect,
+                  const std::array<std::uint32_t, 256>& colors, std::uint8_t* to, std::size_t to_stride) {
+    const int width = rect.right - rect.left;
+    if (width <= 0) return;
+    const auto column = static_cast<std::size_t>(rect.left) * static_cast<std::size_t>(from.bytes_per_pixel);
+    for (int y = rect.top; y < rect.bottom; ++y, to += to_stride) {
+        const std::uint8_t* src = from.bits + static_cast<std::size_t>(y) * from.stride + column;
+        if (from.bytes_per_pixel == 4) {
+            std::memcpy(to, src, static_cast<std::size_t>(width) * 4);
+            continue;
         }
+        // Index pixels are looked up now, so a changed colour table shows at once.
+        auto* out = reinterpret_cast<std::uint32_t*>(to);
+        for (int x = 0; x < width; ++x) out[x] = colors[src[x]];
     }
 }
 
