@@ -8,7 +8,7 @@ set -uo pipefail
 vmr=$1
 skip=77
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/setup.sh installs xvfb, xdotool and imagemagick)"
     exit $skip
@@ -73,6 +73,17 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
 main_x=$X main_y=$Y
 
+# The main window as it stands before the menu and the About box cover part of it: two
+# screenshots in a row that agree. Each sync shows only what changed, so what they hid must
+# come back from the desktop's exposure of it.
+main_region="${WIDTH}x${HEIGHT}+${X}+${Y}"
+same_region() { compare -metric AE "$1[$main_region]" "$2[$main_region]" null: >/dev/null 2>&1; }
+settled() {
+  import -window root "$work/main-before.png" && sleep 0.2 && import -window root "$work/main-again.png" &&
+    same_region "$work/main-before.png" "$work/main-again.png"
+}
+poll settled || fail "the main window's pixels did not settle"
+
 # --- the About box from the menu: a click on "Help" in the menu bar, then A for About... ---
 # The menu bar lies right below the caption; "&Help" is its first title. A pop-up menu is a
 # visible X window without a name, one more than were there before (the root is one too).
@@ -108,6 +119,8 @@ xdotool key Escape
 poll bash -c "[[ -z \$(xdotool search --onlyvisible --name '^About\$' 2>/dev/null) ]]" ||
   fail "Esc did not close the About box"
 has_window Vistamere || fail "the main window went with the About box"
+restored() { import -window root "$work/main-after.png" && same_region "$work/main-before.png" "$work/main-after.png"; }
+poll restored || fail "the main window did not show again exactly as before the menu and the About box covered it"
 
 # --- the end: Alt+F4 on the main window ----------------------------------------------------
 xdotool mousemove --sync $((main_x + 100)) $((main_y + 8)) click 1
