@@ -28,7 +28,8 @@ public:
     explicit Screen(win16::display::Depth depth) {
         win16::display::configure(win16::display::Mode{kWidth, kHeight, depth});
         surface_ = win16::gdi::create_surface(kWidth, kHeight);
-        dc_ = win16::gdi::open_window_dc(kWindow, win16::gdi::DcTarget{surface_, POINT{0, 0}, RECT{0, 0, kWidth, kHeight}});
+        const win16::gdi::DcTarget target{surface_, POINT{0, 0}, RECT{0, 0, kWidth, kHeight}};
+        dc_ = win16::gdi::open_window_dc(kWindow, target);
         picture_ = CreateCompatibleDC(dc_);
         bitmap_ = CreateCompatibleBitmap(dc_, kWidth, kHeight);
         old_ = SelectObject(picture_, bitmap_);
@@ -115,7 +116,9 @@ void BM_Frame(benchmark::State& state, Frame frame) {
 }
 
 void depths(benchmark::internal::Benchmark* b) {
-    b->ArgName("depth")->Arg(static_cast<int>(win16::display::Depth::TrueColor))->Arg(static_cast<int>(win16::display::Depth::Colors256));
+    b->ArgName("depth")
+        ->Arg(static_cast<int>(win16::display::Depth::TrueColor))
+        ->Arg(static_cast<int>(win16::display::Depth::Colors256));
     b->Unit(benchmark::kMicrosecond);
 }
 

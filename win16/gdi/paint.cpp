@@ -17,7 +17,9 @@ void note_changed(const Canvas& canvas, const IRect& pixels) {
     if (canvas.surface && !pixels.empty()) canvas.surface->note_changed(pixels);
 }
 
-void note_device_changed(const Canvas& canvas, const IRect& device) { note_changed(canvas, canvas_rect(canvas, device)); }
+void note_device_changed(const Canvas& canvas, const IRect& device) {
+    note_changed(canvas, canvas_rect(canvas, device));
+}
 
 void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
     const IRect r = canvas_rect(canvas, device);

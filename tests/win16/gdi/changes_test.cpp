@@ -82,7 +82,8 @@ int changed_outside(const win16::gdi::Surface* surface, const std::vector<std::u
     int outside = 0;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * p.stride + static_cast<std::size_t>(x * p.bytes_per_pixel);
+            const std::size_t at =
+                static_cast<std::size_t>(y) * p.stride + static_cast<std::size_t>(x * p.bytes_per_pixel);
             if (std::memcmp(&before[at], &after[at], static_cast<std::size_t>(p.bytes_per_pixel)) == 0) continue;
             bool listed = false;
             for (const PixelRect& r : changes.rects) listed = listed || inside(r, x, y);

@@ -97,7 +97,9 @@ void NativeWindows::paint(Native& native, const inspect::WindowInfo& window) {
         for (const gdi::PixelRect& r : changes.rects) {
             const int right = std::min(r.right, width);
             const int bottom = std::min(r.bottom, height);
-            if (right > r.left && bottom > r.top) upload_.push_back(SDL_Rect{r.left, r.top, right - r.left, bottom - r.top});
+            if (right > r.left && bottom > r.top) {
+                upload_.push_back(SDL_Rect{r.left, r.top, right - r.left, bottom - r.top});
+            }
         }
     }
     native.repaint_whole = false;
@@ -113,13 +115,15 @@ void NativeWindows::paint(Native& native, const inspect::WindowInfo& window) {
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     for (const SDL_Rect& r : upload_) {
         const gdi::PixelRect rect{r.x, r.y, r.x + r.w, r.y + r.h};
-        auto* at = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(target->pitch) +
+        const auto pitch = static_cast<std::size_t>(target->pitch);
+        auto* at = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(r.y) * pitch +
                    static_cast<std::size_t>(r.x) * target->format->BytesPerPixel;
         if (direct) {
-            convert_rect(pixels, rect, colors, at, static_cast<std::size_t>(target->pitch));
+            convert_rect(pixels, rect, colors, at, pitch);
         } else {
             scratch_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
-            convert_rect(pixels, rect, colors, reinterpret_cast<std::uint8_t*>(scratch_.data()), static_cast<std::size_t>(r.w) * 4);
+            auto* rows = reinterpret_cast<std::uint8_t*>(scratch_.data());
+            convert_rect(pixels, rect, colors, rows, static_cast<std::size_t>(r.w) * 4);
             SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, scratch_.data(), r.w * 4, target->format->format, at,
                               target->pitch);
         }

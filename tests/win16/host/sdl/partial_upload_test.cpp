@@ -153,7 +153,8 @@ struct Picture {
         dc = CreateCompatibleDC(reference);
         bitmap = CreateCompatibleBitmap(reference, kWidth, kHeight);
         old = SelectObject(dc, bitmap);
-        const COLORREF colors[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
+        const COLORREF colors[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0),
+                                   RGB(255, 255, 255)};
         for (int i = 0; i < kHeight / 10; ++i) fill(dc, 0, i * 10, kWidth, i * 10 + 10, colors[i % 5]);
     }
     ~Picture() {
