@@ -70,6 +70,7 @@ protected:
         decoder = DecoderScript{};
         win16::register_module(&kDecoder);
         win16::register_module(&app_test::kStandInHook);
+        win16::register_module(&app_test::kStandInTransitions);
         std::string error;
         ASSERT_TRUE(win16::load_program(app_test::kTestProgram, &app.h_instance, &error)) << error;
         app.num_colors = 256;
@@ -81,6 +82,7 @@ protected:
         win16::unload_program();
         win16::unregister_module("SORNDEC");
         win16::unregister_module("VARNOKE");
+        win16::unregister_module("DRAVELT");
         WindowTest::TearDown();
     }
 
