@@ -1,5 +1,5 @@
-// The program's image with a stand-in activity hook, for tests that load the program's
-// imports without its real modules.
+// The program's image with a stand-in activity hook and transition library, for tests that
+// load the program's imports without its real modules.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,20 @@ inline const ModuleExport kStandInHookExports[] = {
     {4, nullptr, WIN16_EXPORT_FN(stand_in_hook)},
 };
 inline const ModuleExportTable kStandInHook{"VARNOKE", kStandInHookExports, 2};
+
+// Draws every transition at once, as a plain BitBlt, and reports it undisturbed.
+inline WORD stand_in_transition(HDC dest, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                                HDC source, std::int16_t source_x, std::int16_t source_y, DWORD rop, WORD, WORD,
+                                WORD, WORD, WORD, WORD, DWORD, HGLOBAL) {
+    return BitBlt(dest, x, y, width, height, source, source_x, source_y, rop) ? 1 : 0;
+}
+inline WORD stand_in_transition_status() { return 1; }
+
+inline const ModuleExport kStandInTransitionExports[] = {
+    {2, nullptr, WIN16_EXPORT_FN(stand_in_transition)},
+    {3, nullptr, WIN16_EXPORT_FN(stand_in_transition_status)},
+};
+inline const ModuleExportTable kStandInTransitions{"DRAVELT", kStandInTransitionExports, 2};
 
 inline const ProgramImage kTestProgram{"QUILN", "", "VMR.EXE", nullptr, 0, program_imports, program_import_count,
                                        nullptr, nullptr};

@@ -10,6 +10,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/driver.h"
+#include "gdi/driver_calls.h"
 #include "win16/display.h"
 
 using namespace win16::gdi;
@@ -21,7 +22,8 @@ constexpr WORD kStandardColors = 0xFFFE;
 
 bool color_table_settable() {
     const auto& mode = win16::display::mode();
-    return mode.depth == win16::display::Depth::Colors16 && mode.width == 640 && mode.height == 480;
+    return mode.depth == win16::display::Depth::Colors16 && mode.width == 640 && mode.height == 480 &&
+           mode.color_table == win16::display::ColorTable::Settable;
 }
 
 void give_back(void* out_data, COLORREF color) {
@@ -66,9 +68,7 @@ int get_color_table(int in_size, const void* in_data, void* out_data) {
     return 1;
 }
 
-}  // namespace
-
-int Escape(HDC dc, int escape, int in_size, const void* in_data, void* out_data) {
+int run_escape(HDC dc, int escape, int in_size, const void* in_data, void* out_data) {
     if (!find_dc(dc)) return 0;
     switch (escape) {
         case QUERYESCSUPPORT: {
@@ -83,4 +83,18 @@ int Escape(HDC dc, int escape, int in_size, const void* in_data, void* out_data)
         case GETCOLORTABLE: return color_table_settable() ? get_color_table(in_size, in_data, out_data) : 0;
         default: return 0;
     }
+}
+
+}  // namespace
+
+int Escape(HDC dc, int escape, int in_size, const void* in_data, void* out_data) {
+    EscapeCall call;
+    call.escape = escape;
+    call.in_size = in_size;
+    call.has_input = in_data != nullptr;
+    if (in_data && in_size >= 2) std::memcpy(&call.word, in_data, sizeof call.word);
+    if (in_data && in_size >= 6) std::memcpy(&call.color, static_cast<const std::uint8_t*>(in_data) + 2, sizeof call.color);
+    call.result = run_escape(dc, escape, in_size, in_data, out_data);
+    record_escape_call(call);
+    return call.result;
 }

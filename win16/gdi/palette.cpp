@@ -9,6 +9,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/driver.h"
+#include "gdi/driver_calls.h"
 #include "gdi/objects.h"
 
 namespace win16::gdi {
@@ -84,6 +85,16 @@ void forget_foreground_palette() { foreground = HGDIOBJ(); }
 
 using namespace win16::gdi;
 
+namespace {
+
+// What was asked, before it is checked: a test sees the call even when it fails.
+void record(PaletteCallKind kind, HDC dc_handle, HGDIOBJ palette, bool background) {
+    const Dc* dc = find_dc(dc_handle);
+    record_palette_call(PaletteCall{kind, dc_handle, dc ? dc->hwnd : HWND(), HPALETTE(palette), background});
+}
+
+}  // namespace
+
 HPALETTE CreatePalette(const LOGPALETTE* logical) {
     if (!logical || logical->palVersion != 0x300) return HPALETTE();
     const WORD count = logical->palNumEntries;
@@ -96,6 +107,7 @@ HPALETTE CreatePalette(const LOGPALETTE* logical) {
 }
 
 HPALETTE SelectPalette(HDC dc_handle, HPALETTE palette_handle, BOOL background) {
+    record(PaletteCallKind::Select, dc_handle, palette_handle, background != FALSE);
     Dc* dc = find_dc(dc_handle);
     GdiObject* object = find_object(palette_handle);
     if (!dc || !object || !std::holds_alternative<Palette>(object->data)) return HPALETTE();
@@ -109,6 +121,7 @@ HPALETTE SelectPalette(HDC dc_handle, HPALETTE palette_handle, BOOL background) 
 
 UINT RealizePalette(HDC dc_handle) {
     const Dc* dc = find_dc(dc_handle);
+    if (dc) record(PaletteCallKind::Realize, dc_handle, dc->palette, dc->palette_background);
     if (!dc || !win16::gdi::driver::is_palette_device()) return 0;
     const HGDIOBJ handle = dc->palette;
     GdiObject* object = find_object(handle);
@@ -126,6 +139,7 @@ BOOL UnrealizeObject(HGDIOBJ handle) {
     GdiObject* object = find_object(handle);
     if (!object) return FALSE;
     if (Palette* palette = std::get_if<Palette>(&object->data)) {
+        record(PaletteCallKind::Unrealize, HDC(), handle, false);
         if (!object->stock) palette->realized = false;
         return TRUE;
     }

@@ -70,6 +70,7 @@ protected:
         decoder = DecoderScript{};
         win16::register_module(&kDecoder);
         win16::register_module(&app_test::kStandInHook);
+        win16::register_module(&app_test::kStandInTransitions);
         std::string error;
         ASSERT_TRUE(win16::load_program(app_test::kTestProgram, &app.h_instance, &error)) << error;
         app.num_colors = 256;
@@ -81,6 +82,7 @@ protected:
         win16::unload_program();
         win16::unregister_module("SORNDEC");
         win16::unregister_module("VARNOKE");
+        win16::unregister_module("DRAVELT");
         WindowTest::TearDown();
     }
 
@@ -142,17 +144,19 @@ TEST_F(PhotoDecodeTest, FlagsFollowTheDisplayAtTheTimeOfTheCall) {
     EXPECT_EQ(win16::live_global_blocks(), blocks);
 }
 
-// The decoder asks PEEK_INPUT through a procedure instance, which lives only for the call.
+// The decoder asks PEEK_INPUT through a procedure instance, which lives until the decode
+// ends, after the DIB has been used.
 TEST_F(PhotoDecodeTest, WatchingInputLetsTheDecoderAskPeekInput) {
     decoder.abort_calls = 2;
     PhotoDecode decode;
     ASSERT_TRUE(expand_photo("C:\\VMR\\A.IMJ", TRUE, &decode));
     EXPECT_TRUE(decoder.had_abort_proc);
     EXPECT_EQ(decoder.proc_instances_during_call, proc_instances + 1);
-    EXPECT_EQ(win16::live_proc_instances(), proc_instances);
+    EXPECT_EQ(win16::live_proc_instances(), proc_instances + 1);
     EXPECT_EQ(decoder.last_abort_answer, 0) << "no input waiting";
     EXPECT_EQ(app.input_seen, 0);
     end_photo_decode(&decode);
+    EXPECT_EQ(win16::live_proc_instances(), proc_instances);
     GlobalFree(decode.dib);
 
     // A key after the grace: the callback says stop and the decoder gives up.

@@ -32,6 +32,7 @@ protected:
         lstrcpy(app.photo_names[0], "TINY0612.IMJ");
         app.photo_count = 1;
         win16::register_module(&app_test::kStandInHook);
+        win16::register_module(&app_test::kStandInTransitions);
         std::string error;
         ASSERT_TRUE(win16::load_program(app_test::kTestProgram, &app.h_instance, &error)) << error;
         blocks = win16::live_global_blocks();
@@ -39,6 +40,7 @@ protected:
     void TearDown() override {
         win16::unload_program();
         win16::unregister_module("VARNOKE");
+        win16::unregister_module("DRAVELT");
         WindowTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../program_stand_in.h"
 #include "win16/display.h"
 #include "win16/entry.h"
 #include "win16/runtime.h"
@@ -74,12 +75,14 @@ void ProgramTest::SetUp() {
     win16::set_mounts({std::filesystem::path(VMR_PROGRAM_DIR), root / "windows"});
     win16::register_module(&varnoke_table);
     win16::register_module(&sorndec_table);
+    win16::register_module(&app_test::kStandInTransitions);
 }
 
 void ProgramTest::TearDown() {
     win16::user::reset_session();
     win16::unregister_module("VARNOKE");
     win16::unregister_module("SORNDEC");
+    win16::unregister_module("DRAVELT");
     win16::host::install(nullptr);
     win16::set_mounts({});
     win16::use_real_clock();

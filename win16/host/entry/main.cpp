@@ -84,7 +84,10 @@ int run_on_sdl(const std::string& name, const entry::Options& options, const cha
     }
     mount(name, options, argv0);
     const sdl::ScreenSize screen = sdl::screen_size();
-    display::configure(display::Mode{screen.width, screen.height, options.display.depth});
+    display::Mode mode = options.display;
+    mode.width = screen.width;
+    mode.height = screen.height;
+    display::configure(mode);
     host::install(host.get());
     return run_program(name, options);
 }

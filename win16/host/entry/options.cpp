@@ -19,7 +19,12 @@ std::optional<std::uint64_t> parse_number(std::string_view text, std::uint64_t m
     return value;
 }
 
+constexpr std::string_view kFixedColors = ",fixed-colors";
+
 std::optional<display::Mode> parse_display(std::string_view text) {
+    // A 16-colour driver whose colour table programs cannot set (it offers no SETCOLORTABLE).
+    const bool fixed_colors = text.ends_with(kFixedColors);
+    if (fixed_colors) text.remove_suffix(kFixedColors.size());
     const auto first = text.find('x');
     const auto second = first == std::string_view::npos ? first : text.find('x', first + 1);
     if (second == std::string_view::npos) {
@@ -41,6 +46,10 @@ std::optional<display::Mode> parse_display(std::string_view text) {
         case 8: mode.depth = display::Depth::Colors256; break;
         case 24: mode.depth = display::Depth::TrueColor; break;
         default: return std::nullopt;
+    }
+    if (fixed_colors) {
+        if (mode.depth != display::Depth::Colors16) return std::nullopt;
+        mode.color_table = display::ColorTable::Fixed;
     }
     return mode;
 }
@@ -76,7 +85,8 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
     } else if (name == "display") {
         const auto mode = parse_display(v);
         if (!mode) {
-            return "--display must be WIDTHxHEIGHTxBITS with BITS 4, 8 or 24 (e.g. 640x480x4), not '" +
+            return "--display must be WIDTHxHEIGHTxBITS with BITS 4, 8 or 24 (e.g. 640x480x4), followed by "
+                   "',fixed-colors' only for BITS 4, not '" +
                    std::string(v) + "'";
         }
         options.display = *mode;
@@ -147,6 +157,7 @@ std::string usage(const std::string& program_name) {
            " [host options] [--] [program arguments]\n"
            "  --host=headless|sdl      where the windows appear (default headless)\n"
            "  --display=WxHxB          screen size and bits per pixel 4, 8 or 24 (default 1024x768x24)\n"
+           "                           WxHx4,fixed-colors: a 16-colour driver without SETCOLORTABLE\n"
            "  --windows-dir=DIR        the directory seen as C:\\WINDOWS\n"
            "  --program-dir=DIR        the directory seen as C:\\VMR (default: the executable's)\n"
            "  --session=NAME           programs of one session see each other's windows\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -9,10 +10,15 @@ namespace win16::display {
 
 enum class Depth { Colors16 = 4, Colors256 = 8, TrueColor = 24 };
 
+// Whether the driver lets programs set its hardware colour table through SETCOLORTABLE.
+// Only a 640 × 480 16-colour driver ever does; Fixed stands for one that does not.
+enum class ColorTable { Settable, Fixed };
+
 struct Mode {
     int width = 1024;
     int height = 768;
     Depth depth = Depth::TrueColor;
+    ColorTable color_table = ColorTable::Settable;
 };
 
 // Sets the screen's size and colour depth; call before any window or DC exists.
@@ -48,5 +54,33 @@ struct FontMetrics {
     int ascent = 13;
 };
 FontMetrics system_font_metrics();
+
+// --- what programs asked of the driver, kept for tests (the latest 4096 of each kind) ---
+
+// One Escape call. `word` is the first 16-bit word of the input when there is one: the
+// escape asked about (QUERYESCSUPPORT) or the colour request's index (SETCOLORTABLE).
+struct EscapeCall {
+    int escape = 0;
+    int in_size = 0;
+    bool has_input = false;
+    WORD word = 0;
+    COLORREF color = 0;  // SETCOLORTABLE with a 6-byte request: its colour
+    int result = 0;
+};
+
+enum class PaletteCallKind { Select, Realize, Unrealize };
+
+// One SelectPalette, RealizePalette or UnrealizeObject of a palette.
+struct PaletteCall {
+    PaletteCallKind kind = PaletteCallKind::Select;
+    HDC dc;             // 0 for Unrealize
+    HWND window;        // the DC's window; 0 for the screen's DC, a memory DC and Unrealize
+    HPALETTE palette;   // the palette selected, realised (the DC's) or unrealised
+    bool background = false;  // Select: its last argument; Realize: as the DC holds the palette
+};
+
+std::vector<EscapeCall> escape_calls();
+std::vector<PaletteCall> palette_calls();
+void clear_driver_calls();
 
 }  // namespace win16::gdi

@@ -49,6 +49,18 @@ TEST(HostOptions, DoubleDashHandsTheRestToTheProgram) {
     EXPECT_EQ(result.options->command_line, "--tick=5");
 }
 
+TEST(HostOptions, SixteenColourDisplayMayHaveAFixedColourTable) {
+    const auto plain = parse_options({"--display=640x480x4"});
+    ASSERT_TRUE(plain.options) << plain.error;
+    EXPECT_EQ(plain.options->display.color_table, display::ColorTable::Settable);
+    const auto fixed = parse_options({"--display=640x480x4,fixed-colors"});
+    ASSERT_TRUE(fixed.options) << fixed.error;
+    EXPECT_EQ(fixed.options->display.width, 640);
+    EXPECT_EQ(fixed.options->display.height, 480);
+    EXPECT_EQ(fixed.options->display.depth, display::Depth::Colors16);
+    EXPECT_EQ(fixed.options->display.color_table, display::ColorTable::Fixed);
+}
+
 TEST(HostOptions, BadOptionsAreNamedInTheError) {
     struct Case {
         const char* argument;
@@ -58,6 +70,9 @@ TEST(HostOptions, BadOptionsAreNamedInTheError) {
         {"--display=640x480x16", "--display"}, {"--display=640x480", "--display"},
         {"--display=0x480x8", "--display"},    {"--display=640x480x4x1", "--display"},
         {"--display=axbxc", "--display"},      {"--tick=-1", "--tick"},
+        {"--display=640x480x8,fixed-colors", "fixed-colors"},
+        {"--display=640x480x4,fixed", "--display"},
+        {"--display=640x480x4fixed-colors", "--display"},
         {"--tick=4294967296", "--tick"},       {"--tick=12ms", "--tick"},
         {"--tick=", "--tick"},                 {"--host=x11", "--host"},
         {"--clock=fast", "--clock"},           {"--script", "--script"},
