@@ -93,15 +93,20 @@ void expect_runs(const StartRun& run, const Case& c) {
 // start says so at once instead of running on where no one sees it.
 TEST_F(Startup, TheHostIsChosenByTheOptionsAndTheDisplay) {
     const std::string dead = "DISPLAY=" + dead_display();
+    // SDL keeps what its D-Bus connection allocated once it tried a display, SDL_Quit or not;
+    // the leak checker would turn that into an abort of the failed start in a sanitizer build.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sdl_dead = dead + " ASAN_OPTIONS='" + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                                 "detect_leaks=0'";
     const std::string wayland_only = "WAYLAND_DISPLAY=wayland-0";
-    const std::string elsewhere = dead + " SDL_VIDEODRIVER=offscreen";
+    const std::string elsewhere = sdl_dead + " SDL_VIDEODRIVER=offscreen";
     const std::string version = std::string("probe_program ") + VMR_VERSION + "\n";
     const Case cases[] = {
         {"", "", 1, "no display"},
         {"--windows-dir=windows", "", 1, "DISPLAY is not set"},
         {"", wayland_only.c_str(), 1, "no display"},
-        {"", dead.c_str(), 1, "cannot open the X display :"},
-        {"--host=sdl", dead.c_str(), 1, "cannot open the X display :"},
+        {"", sdl_dead.c_str(), 1, "cannot open the X display :"},
+        {"--host=sdl", sdl_dead.c_str(), 1, "cannot open the X display :"},
         {"--host=sdl", elsewhere.c_str(), 1, "cannot open the X display :"},
         {"-h", "", 0, "usage: probe_program"},
         {"--help", dead.c_str(), 0, "--version"},
