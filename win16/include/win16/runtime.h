@@ -40,9 +40,11 @@ struct Mounts {
     std::filesystem::path program_dir;  // C:\VMR\ .
     std::filesystem::path windows_dir;  // C:\WINDOWS\ .
 };
-// Resolves the Windows directory from an explicit option, $WIN16_WINDOWS_DIR or
-// $XDG_CONFIG_HOME/vistamere (created on first use).
-std::filesystem::path default_windows_dir(const std::optional<std::filesystem::path>& option);
+// The Windows directory: an explicit option or $WIN16_WINDOWS_DIR, which must be an existing
+// directory, else $XDG_CONFIG_HOME/vistamere (~/.config/vistamere), made with mode 0700 when
+// missing. nullopt with a one-line reason in `error` when it cannot be used.
+std::optional<std::filesystem::path> resolve_windows_dir(const std::optional<std::filesystem::path>& option,
+                                                         std::string* error);
 void set_mounts(const Mounts& mounts);
 const Mounts& mounts();
 // Host path of a DOS path, resolving each component without regard to case; nullopt when
