@@ -1,0 +1,20 @@
+#include "host_services.h"
+
+#include "win16/host.h"
+#include "win16/runtime.h"
+
+namespace dravelt {
+
+bool host_available() { return win16::host::installed(); }
+
+void pause_ms(DWORD ms) { win16::host::current().sleep(ms); }
+
+void present_frame() { win16::host::current().present(); }
+
+void poll_host() { win16::host::current().poll(win16::host::PollPoint::Transition); }
+
+void note_transition_began(WORD effect) { win16::transition_began(effect); }
+
+void note_transition_ended(bool stopped) { win16::transition_ended(stopped); }
+
+}  // namespace dravelt
