@@ -70,6 +70,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Effect> make_box(Area area, Box motion, int step) { return std::make_unique<BoxEffect>(area, motion, step); }
+std::unique_ptr<Effect> make_box(Area area, Box motion, int step) {
+    return std::make_unique<BoxEffect>(area, motion, step);
+}
 
 }  // namespace dravelt

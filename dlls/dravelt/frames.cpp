@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host_services.h"
+#include "input_stop.h"
 
 namespace dravelt {
 

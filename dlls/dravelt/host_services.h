@@ -15,8 +15,9 @@ void present_frame();
 // the real devices' input reaching the queue).
 void poll_host();
 
-// Removes every queued input that stops a transition; true when there was any.
-bool take_stopping_input();
+// Removes and gives the first queued input message that `accept` accepts, leaving the rest
+// in order; false when there is none.
+bool take_queued_input(bool (*accept)(const MSG& message), MSG* taken);
 
 void note_transition_began(WORD effect);
 void note_transition_ended(bool stopped);

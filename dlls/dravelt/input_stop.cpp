@@ -2,8 +2,11 @@
 // motion. Key releases, characters and F1 stay queued for the program, in their order: a
 // release wakes nothing, and F1 has a rule of its own on the full-screen window (it starts
 // the grace again rather than waking the screen).
+#include "input_stop.h"
+
+#include <windows.h>
+
 #include "host_services.h"
-#include "win16/runtime.h"
 
 namespace dravelt {
 
@@ -30,7 +33,8 @@ bool stops_transition(const MSG& msg) {
 // that wakes the screen.
 bool take_stopping_input() {
     bool taken = false;
-    while (win16::take_queued_input(&stops_transition)) taken = true;
+    MSG message;
+    while (take_queued_input(&stops_transition, &message)) taken = true;
     return taken;
 }
 

@@ -45,7 +45,7 @@ TEST_F(TransitionTest, BadArgumentsDrawNothingAndLeaveStatusZero) {
     for (const Case& c : cases) {
         transition(Row{5, 2, 0, 10});
         ASSERT_EQ(dravelt_last_status(), kDraveltStatusDrawn);
-        paint_background(window_dc, kScreenWidth, kScreenHeight);
+        BitBlt(window_dc, 0, 0, kScreenWidth, kScreenHeight, background_dc, 0, 0, SRCCOPY);
         const std::uint32_t transitions = win16::transitions_begun();
         const auto objects = win16::gdi::live_objects();
         const int polls = host.polls;

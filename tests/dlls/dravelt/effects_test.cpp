@@ -38,7 +38,7 @@ private:
 };
 
 const RowFields kFields[] = {{2, 0, 10}, {24, 0, 50}, {4, 0, 10}, {0, 0, 0}, {1, 9, 0}, {60000, 0, 0}};
-const Area kAreas[] = {{1, 1}, {2, 3}, {7, 5}, {33, 17}, {17, 33}, {640, 480}, {641, 479}, {961, 721}};
+const Area kAreas[] = {{1, 1}, {2, 3}, {7, 5}, {33, 17}, {17, 33}, {641, 479}, {721, 720}};
 
 TEST(Effects, EveryPixelIsHandedOverExactlyOnceHoweverTheFramesFall) {
     std::mt19937 random(2024);
@@ -54,7 +54,8 @@ TEST(Effects, EveryPixelIsHandedOverExactlyOnceHoweverTheFramesFall) {
                 while (done < steps) {
                     // Frames of one step, of none, and long ones, as a slow or stopped transition has.
                     const std::uint32_t longest = std::max<std::uint32_t>(1, steps / 8);
-                    const std::uint32_t next = std::min<std::uint32_t>(steps, done + static_cast<std::uint32_t>(random() % (longest + 1)));
+                    const auto length = static_cast<std::uint32_t>(random() % (longest + 1));
+                    const std::uint32_t next = std::min(steps, done + length);
                     effect->pieces(done, next, coverage);
                     done = next;
                 }

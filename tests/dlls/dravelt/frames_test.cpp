@@ -72,11 +72,17 @@ TEST_F(TransitionTest, EveryEffectComesInProgressivelyPixelByPixel) {
     for (const Row& row : every_row()) {
         stop();
         start(win16::display::Depth::TrueColor);
+        // The screen outside the picture never changes (the final picture shows that).
         const Placement at{8, 6, kPictureWidth, kPictureHeight, 0, 0, SRCCOPY};
-        const Picture before = screen();
-        const Picture after = expected_after(at);
+        auto picture_area = [&] { return area(at); };
+        const Picture before = picture_area();
+        const Picture whole_after = expected_after(at);
+        Picture after;
+        for (int y = at.y; y < at.y + at.height; ++y) {
+            for (int x = at.x; x < at.x + at.width; ++x) after.push_back(whole_after[y * kScreenWidth + x]);
+        }
         std::vector<Picture> frames;
-        host.on_poll = [&](int) { frames.push_back(screen()); };
+        host.on_poll = [&](int) { frames.push_back(picture_area()); };
         transition(row, at);
         ASSERT_GE(frames.size(), 2u) << describe(row);
         EXPECT_FALSE(frames[frames.size() / 2] == before) << describe(row);

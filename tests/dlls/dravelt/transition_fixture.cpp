@@ -60,12 +60,16 @@ void TransitionTest::start(win16::display::Depth depth) {
     wc.lpfnWndProc = SCREEN_PROC;
     wc.lpszClassName = "dravelt_screen";
     ASSERT_TRUE(RegisterClass(&wc));
-    window = CreateWindow("dravelt_screen", "", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight, HWND{}, HMENU{},
-                          HINSTANCE{}, nullptr);
+    window = CreateWindow("dravelt_screen", "", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight, HWND{},
+                          HMENU{}, HINSTANCE{}, nullptr);
     ASSERT_TRUE(window);
     SetFocus(window);
     window_dc = GetDC(window);
-    paint_background(window_dc, kScreenWidth, kScreenHeight);
+    background_dc = CreateCompatibleDC(window_dc);
+    background = CreateCompatibleBitmap(window_dc, kScreenWidth, kScreenHeight);
+    background_held = SelectObject(background_dc, background);
+    paint_background(background_dc, kScreenWidth, kScreenHeight);
+    BitBlt(window_dc, 0, 0, kScreenWidth, kScreenHeight, background_dc, 0, 0, SRCCOPY);
     picture_dc = CreateCompatibleDC(window_dc);
     picture = CreateCompatibleBitmap(window_dc, kPictureWidth, kPictureHeight);
     picture_held = SelectObject(picture_dc, picture);
@@ -74,6 +78,9 @@ void TransitionTest::start(win16::display::Depth depth) {
 }
 
 void TransitionTest::stop() {
+    SelectObject(background_dc, background_held);
+    DeleteObject(background);
+    DeleteDC(background_dc);
     SelectObject(picture_dc, picture_held);
     DeleteObject(picture);
     DeleteDC(picture_dc);
@@ -85,18 +92,17 @@ void TransitionTest::stop() {
 }
 
 WORD TransitionTest::transition(const Row& row, const Placement& at) {
-    return dravelt_transition_blt(window_dc, static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y),
-                                  static_cast<std::int16_t>(at.width), static_cast<std::int16_t>(at.height), picture_dc,
-                                  static_cast<std::int16_t>(at.source_x), static_cast<std::int16_t>(at.source_y), at.rop,
-                                  row.effect, row.field2, row.field3, row.field4, row.constant, row.field5, row.field6,
-                                  HGLOBAL{});
+    auto w16 = [](int v) { return static_cast<std::int16_t>(v); };
+    return dravelt_transition_blt(window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc,
+                                  w16(at.source_x), w16(at.source_y), at.rop, row.effect, row.field2, row.field3,
+                                  row.field4, row.constant, row.field5, row.field6, HGLOBAL{});
 }
 
 Picture TransitionTest::expected_after(const Placement& at) {
     const HDC copy_dc = CreateCompatibleDC(window_dc);
     const HBITMAP copy = CreateCompatibleBitmap(window_dc, kScreenWidth, kScreenHeight);
     const HGDIOBJ held = SelectObject(copy_dc, copy);
-    paint_background(copy_dc, kScreenWidth, kScreenHeight);
+    BitBlt(copy_dc, 0, 0, kScreenWidth, kScreenHeight, background_dc, 0, 0, SRCCOPY);
     BitBlt(copy_dc, at.x, at.y, at.width, at.height, picture_dc, at.source_x, at.source_y, at.rop);
     Picture pixels;
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -112,6 +118,14 @@ Picture TransitionTest::screen() const {
     Picture pixels;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) pixels.push_back(GetPixel(window_dc, x, y));
+    }
+    return pixels;
+}
+
+Picture TransitionTest::area(const Placement& at) const {
+    Picture pixels;
+    for (int y = at.y; y < at.y + at.height; ++y) {
+        for (int x = at.x; x < at.x + at.width; ++x) pixels.push_back(GetPixel(window_dc, x, y));
     }
     return pixels;
 }

@@ -70,9 +70,11 @@ protected:
 
     // Ordinal 2 onto the window's DC from the picture's memory DC.
     WORD transition(const Row& row, const Placement& at = {});
-    // A plain BitBlt of the same picture onto a copy of the screen as it was at SetUp.
+    // A plain BitBlt of the same picture onto a copy of the screen as it was at the start.
     Picture expected_after(const Placement& at);
     Picture screen() const;
+    // The screen's pixels under the placement.
+    Picture area(const Placement& at) const;
     // The messages left in the queue, in order (the window's paint aside), taken out.
     static std::vector<MSG> take_queue();
 
@@ -90,6 +92,10 @@ protected:
     HDC picture_dc;
     HBITMAP picture;
     HGDIOBJ picture_held;
+    // The screen as each test starts it, painted once.
+    HDC background_dc;
+    HBITMAP background;
+    HGDIOBJ background_held;
 };
 
 // Unlike colours at every pixel, none of them black, so that a pixel drawn twice with an

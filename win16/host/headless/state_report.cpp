@@ -74,7 +74,8 @@ void write_objects(JsonWriter& json) {
 void write_transitions(JsonWriter& json) {
     json.key("transitions").begin_array();
     for (const TransitionRecord& record : recent_transitions()) {
-        json.begin_object().key("id").value(static_cast<int>(record.effect)).key("stopped").value(record.stopped).end_object();
+        json.begin_object().key("id").value(static_cast<int>(record.effect)).key("stopped").value(record.stopped);
+        json.end_object();
     }
     json.end_array();
 }
