@@ -35,11 +35,10 @@ Ending run_frames(const Effect& effect, const Transfer& transfer, const Pacing& 
         painter.flush();
         done = reached;
         present_frame();
+        poll_host();
         // The time, not the pieces, ends the transition: rounding up puts a coarse effect's
         // last piece on the screen a little before its end.
         if (elapsed >= pacing.duration_ms) return Ending::Finished;
-
-        poll_host();
         if (pacing.input_stops && take_stopping_input()) {
             effect.pieces(done, steps, painter);
             painter.flush();

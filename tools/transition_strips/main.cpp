@@ -34,7 +34,7 @@ struct Row {
 constexpr Row kRows[] = {{1, 2, 0, 5},  {2, 2, 0, 5},  {3, 4, 0, 10},  {4, 4, 0, 10},  {5, 2, 0, 10},
                          {7, 2, 0, 10}, {8, 2, 0, 10}, {9, 24, 0, 50}, {10, 24, 0, 50}, {11, 4, 0, 10}};
 
-// Pauses move a virtual clock; each poll (one after every frame but the last) goes to the tool.
+// Pauses move a virtual clock; the poll after each frame goes to the tool.
 class StripHost final : public win16::host::Host {
 public:
     void wait(std::optional<DWORD>) override {}
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         // A first run counts the frames, the second copies evenly spaced ones onto the sheet.
         host.on_poll = nullptr;
         run(row, tile_dc, picture_dc, host);
-        const int frames = host.polls + 1;
+        const int frames = host.polls;
         host.on_poll = [&](int poll) {
             for (int i = 1; i <= kFramesShown; ++i) {
                 if (poll == i * frames / (kFramesShown + 1)) {

@@ -100,7 +100,7 @@ TEST_F(TransitionTest, EveryEffectComesInProgressivelyPixelByPixel) {
 }
 
 // Frames come every 16 or 17 ms of host time, as 60 a second do, and a transition takes
-// from 0.3 to 1.5 s. The host shows each frame and may act between any two.
+// from 0.3 to 1.5 s. The host shows each frame and may act after each.
 TEST_F(TransitionTest, EveryEffectTakesFromThreeTenthsToOneAndAHalfSecondsAtSixtyFramesASecond) {
     for (const Row& row : every_row()) {
         stop();
@@ -117,10 +117,10 @@ TEST_F(TransitionTest, EveryEffectTakesFromThreeTenthsToOneAndAHalfSecondsAtSixt
             gaps.insert(tick - previous);
             previous = tick;
         }
-        gaps.insert(GetTickCount() - previous);  // the last frame, shown without a poll after it
         EXPECT_EQ(gaps, (std::set<DWORD>{16, 17})) << describe(row);
-        EXPECT_EQ(host.presents, host.polls + 1) << describe(row);
-        EXPECT_EQ(host.sleeps, host.polls + 1) << describe(row);
+        EXPECT_EQ(host.poll_ticks.back(), GetTickCount()) << describe(row) << ": the last frame ends it";
+        EXPECT_EQ(host.presents, host.polls) << describe(row);
+        EXPECT_EQ(host.sleeps, host.polls) << describe(row);
     }
 }
 

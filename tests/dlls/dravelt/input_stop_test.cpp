@@ -90,7 +90,8 @@ TEST_F(TransitionTest, InputStopsTheTransitionAndOnlyTheInputThatStoppedItLeaves
                 EXPECT_GT(host.polls, kStopFrame) << c.what << ", effect " << row.effect;
                 EXPECT_FALSE(win16::recent_transitions().back().stopped);
             }
-            EXPECT_EQ(host.presents, host.polls + 1) << c.what << ", effect " << row.effect << ": the finish is shown";
+            const int finish = c.status == kDraveltStatusStopped ? 1 : 0;
+            EXPECT_EQ(host.presents, host.polls + finish) << c.what << ", effect " << row.effect << ": every frame shown";
             EXPECT_TRUE(screen() == expected) << c.what << ", effect " << row.effect;
             EXPECT_EQ(left_of(take_queue()), c.left) << c.what << ", effect " << row.effect;
         }
