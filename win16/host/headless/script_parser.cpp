@@ -141,8 +141,17 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
             command.kind = CommandKind::AtDecode;
         } else if (point == "transition") {
             command.kind = CommandKind::AtTransition;
+            // A count first: no command starts with a digit.
+            if (std::string_view count = rest; !rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+                const auto nth = number<std::uint32_t>(next_word(count), 1, 65535);
+                if (!nth) {
+                    return "'at transition N': N must be a whole number from 1 (the next transition) to 65535";
+                }
+                command.nth = *nth;
+                rest = count;
+            }
         } else {
-            return "'at' takes the form: at decode|transition COMMAND";
+            return "'at' takes the form: at decode COMMAND, or at transition [N] COMMAND";
         }
         if (rest.empty()) {
             return "'at " + std::string(point) + "' needs a command to run";

@@ -92,6 +92,13 @@ TEST(ScriptParser, AtCommandsCarryTheCommandToRun) {
     ASSERT_TRUE(transition.then);
     EXPECT_EQ(transition.then->kind, CommandKind::Click);
     EXPECT_EQ(transition.then->pt.x, 3);
+    EXPECT_EQ(transition.nth, 1u);
+    const Command second = parse_one("at transition 2 screenshot mid.png");
+    EXPECT_EQ(second.kind, CommandKind::AtTransition);
+    EXPECT_EQ(second.nth, 2u);
+    ASSERT_TRUE(second.then);
+    EXPECT_EQ(second.then->kind, CommandKind::Screenshot);
+    EXPECT_EQ(second.then->text, "mid.png");
 }
 
 // Every bad line is reported with its number before anything runs.
@@ -130,12 +137,16 @@ TEST(ScriptParser, EveryBadLineIsReportedWithItsNumber) {
         {"screenshot shot.bmp", "FILE.png"},
         {"state now", "takes no arguments"},
         {"close 1", "takes no arguments"},
-        {"at", "at decode|transition"},
-        {"at paint key A", "at decode|transition"},
+        {"at", "at transition [N] COMMAND"},
+        {"at paint key A", "at decode COMMAND"},
         {"at decode", "needs a command"},
         {"at decode wait 10", "cannot run 'wait'"},
         {"at decode at transition key A", "cannot be nested"},
         {"at transition key F99", "not a key name"},
+        {"at transition 0 state", "N must be a whole number from 1"},
+        {"at transition 70000 state", "N must be a whole number from 1"},
+        {"at transition 2x state", "N must be a whole number from 1"},
+        {"at transition 2", "needs a command"},
     };
     std::string text = "state\n";
     for (const Case& c : cases) {
