@@ -35,7 +35,7 @@ TEST_F(TransitionTest, InputStopsTheTransitionAndOnlyTheInputThatStoppedItLeaves
         std::function<void()> input;
         WORD status;
         std::vector<Left> left;
-        WORD constant = 0xFFFF;
+        WORD runs_on = 0;
     };
     const Case cases[] = {
         {"a key press", [] { press('A'); }, kDraveltStatusStopped, {{WM_KEYUP, 'A'}}},
@@ -65,8 +65,8 @@ TEST_F(TransitionTest, InputStopsTheTransitionAndOnlyTheInputThatStoppedItLeaves
         {"F1 alone", [] { press(VK_F1); }, kDraveltStatusDrawn, {{WM_KEYDOWN, VK_F1}, {WM_KEYUP, VK_F1}}},
         {"a key release alone", [] { inject(InputKind::KeyUp, 'E'); }, kDraveltStatusDrawn, {{WM_KEYUP, 'E'}}},
         {"a character alone", [] { inject(InputKind::Char); }, kDraveltStatusDrawn, {{WM_CHAR, 'a'}}},
-        {"a key press when the row says input runs on", [] { press('F'); }, kDraveltStatusDrawn,
-         {{WM_KEYDOWN, 'F'}, {WM_KEYUP, 'F'}}, 0},
+        {"a key press when the scratch block says input runs on", [] { press('F'); }, kDraveltStatusDrawn,
+         {{WM_KEYDOWN, 'F'}, {WM_KEYUP, 'F'}}, 1},
     };
     for (const Case& c : cases) {
         for (const Row& program_row : kProgramRows) {
@@ -75,7 +75,7 @@ TEST_F(TransitionTest, InputStopsTheTransitionAndOnlyTheInputThatStoppedItLeaves
             inject(InputKind::MouseMove, 0, kPointer);
             take_queue();
             Row row = program_row;
-            row.constant = c.constant;
+            row.runs_on = c.runs_on;
             const Placement at{6, 2, kPictureWidth, kPictureHeight, 0, 0, SRCINVERT};
             const Picture expected = expected_after(at);
             host.on_poll = [&](int poll) {

@@ -93,9 +93,18 @@ void TransitionTest::stop() {
 
 WORD TransitionTest::transition(const Row& row, const Placement& at) {
     auto w16 = [](int v) { return static_cast<std::int16_t>(v); };
-    return dravelt_transition_blt(window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc,
-                                  w16(at.source_x), w16(at.source_y), at.rop, row.effect, row.field2, row.field3,
-                                  row.field4, row.constant, row.field5, row.field6, HGLOBAL{});
+    // A zeroed scratch block as the program hands over, with the row's word 3.
+    const HGLOBAL scratch = GlobalAlloc(GMEM_ZEROINIT, 1024);
+    if (auto* words = static_cast<WORD*>(GlobalLock(scratch))) {
+        words[3] = row.runs_on;
+        GlobalUnlock(scratch);
+    }
+    const WORD result =
+        dravelt_transition_blt(window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc,
+                               w16(at.source_x), w16(at.source_y), at.rop, row.effect, row.field2, row.field3,
+                               row.field4, row.constant, row.field5, row.field6, scratch);
+    GlobalFree(scratch);
+    return result;
 }
 
 Picture TransitionTest::expected_after(const Placement& at) {

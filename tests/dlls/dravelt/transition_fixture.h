@@ -29,6 +29,7 @@ struct Row {
     WORD constant = 0xFFFF;
     WORD field5 = 0;
     DWORD field6 = 0;
+    WORD runs_on = 0;  // word 3 of the scratch block handed over
 };
 
 // The ten rows of the program's effect table.
