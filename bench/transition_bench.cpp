@@ -2,7 +2,9 @@
 // program's effect table: the time the library takes to draw one frame (goal: 3 ms at most,
 // reported as the mean and the slowest frame of the run), the transition's length in host
 // time, and how long finishing in one step takes when input stops it after its first frame.
-// The host's pauses move a virtual clock, so a run takes only the drawing's time.
+// The host's pauses move a virtual clock, so a run takes only the drawing's time. Each frame's
+// bytes, as the platform counts what blits write into the window's surface, are set against
+// the area GDI reports changed by that frame and against the whole screen.
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -17,6 +19,7 @@
 #include "win16/display.h"
 #include "win16/host.h"
 #include "win16/inspect.h"
+#include "win16/presentation.h"
 #include "win16/runtime.h"
 
 namespace {
@@ -55,6 +58,24 @@ public:
     void present() override {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - mark).count();
         (finishing ? finish_ms : frame_ms).push_back(ms);
+        note_frame_bytes();
+    }
+
+    // The bytes blitted since the last frame, and the pixels the surface says changed.
+    void note_frame_bytes() {
+        const std::uint64_t bytes = win16::gdi::surface_bytes_blitted();
+        win16::gdi::reset_surface_bytes_blitted();
+        const auto changes = win16::gdi::take_surface_changes(surface);
+        std::uint64_t changed = 0;
+        if (changes.whole) {
+            changed = static_cast<std::uint64_t>(kWidth) * kHeight;
+        } else {
+            for (const auto& r : changes.rects) {
+                changed += static_cast<std::uint64_t>(r.right - r.left) * static_cast<std::uint64_t>(r.bottom - r.top);
+            }
+        }
+        frame_bytes.push_back(static_cast<double>(bytes));
+        changed_bytes.push_back(static_cast<double>(changed * 4));
     }
 
     int polls = 0;
@@ -63,6 +84,9 @@ public:
     Clock::time_point mark;
     std::vector<double> frame_ms;
     std::vector<double> finish_ms;
+    const win16::gdi::Surface* surface = nullptr;
+    std::vector<double> frame_bytes;
+    std::vector<double> changed_bytes;
 };
 
 LRESULT CALLBACK SCREEN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -118,6 +142,8 @@ struct Screen {
     DWORD transition(const Row& row) {
         // Each transition draws onto the screen the last one left, from black.
         PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS);
+        win16::gdi::reset_surface_bytes_blitted();
+        if (const auto* s = surface()) win16::gdi::take_surface_changes(s);
         const DWORD start = GetTickCount();
         dravelt_transition_blt(dc, 0, 0, kWidth, kHeight, picture_dc, 0, 0, SRCCOPY, row.effect, row.field2, row.field3,
                                row.field4, 0xFFFF, 0, 0, HGLOBAL{});
@@ -126,6 +152,8 @@ struct Screen {
         }
         return GetTickCount() - start;
     }
+
+    const win16::gdi::Surface* surface() const { return win16::inspect::window(window)->surface; }
 
     HWND window;
     HDC dc;
@@ -143,6 +171,7 @@ double mean(const std::vector<double>& v) {
 void BM_TransitionFrames(benchmark::State& state, Row row) {
     Screen screen;
     BenchHost host;
+    host.surface = screen.surface();
     win16::host::install(&host);
     DWORD duration = 0;
     std::size_t frames = 0;
@@ -155,6 +184,15 @@ void BM_TransitionFrames(benchmark::State& state, Row row) {
     state.counters["frame_ms_max"] = *std::max_element(host.frame_ms.begin(), host.frame_ms.end());
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["duration_ms"] = duration;
+    // Bytes a frame copies, at most and on average, and the most any frame copied beyond
+    // what it changed (1 = exactly what it changed; the whole screen is 8,294,400 bytes).
+    double worst = 0;
+    for (std::size_t i = 0; i < host.frame_bytes.size(); ++i) {
+        if (host.changed_bytes[i] > 0) worst = std::max(worst, host.frame_bytes[i] / host.changed_bytes[i]);
+    }
+    state.counters["frame_bytes_max"] = *std::max_element(host.frame_bytes.begin(), host.frame_bytes.end());
+    state.counters["frame_bytes_mean"] = mean(host.frame_bytes);
+    state.counters["bytes_per_changed_max"] = worst;
     win16::host::install(nullptr);
 }
 
