@@ -77,7 +77,7 @@ int run_program(const std::string& name, const entry::Options& options) {
 // Real windows on the desktop: the screen's own size, the real clock and real input.
 int run_on_sdl(const std::string& name, const entry::Options& options, const char* argv0) {
     std::string error;
-    const std::unique_ptr<host::Host> host = sdl::create_host(&error);
+    const std::unique_ptr<host::Host> host = sdl::create_host(name, &error);
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return kExitBadStart;

@@ -5,18 +5,25 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "screen_hold.h"
 #include "win16/types.h"
 
 namespace win16::sdl {
 
 class NativeWindows {
 public:
-    NativeWindows(int screen_width, int screen_height);
+    // The screen is the primary monitor: `desktop` (null when SDL is not on X) says where
+    // it lies on the X display.
+    NativeWindows(int screen_width, int screen_height, const XDesktop* desktop);
     ~NativeWindows();
     NativeWindows(const NativeWindows&) = delete;
     NativeWindows& operator=(const NativeWindows&) = delete;
+
+    // Gives the desktop back and destroys every native window, while SDL still runs.
+    void close();
 
     // Brings the native windows in line with ours and shows their finished pixels.
     void sync();
@@ -30,23 +37,40 @@ public:
     // Our window follows a move the desktop made by its caption.
     void follow_move(Uint32 native_id, int x, int y);
 
+    // Where the pointer is in screen coordinates, wherever it is on the desktop.
+    std::optional<POINT> pointer() const;
+    // The hold of the full-screen window, while it is shown.
+    ScreenHold& hold() { return hold_; }
+    // Keeps the hold between syncs: the grabs, and our windows on top.
+    void keep_hold() { hold_.keep(over_full_screen_); }
+    // A point given in the X root window's coordinates, on our screen.
+    POINT from_root(int x, int y) const;
+
 private:
     struct Native {
         SDL_Window* window = nullptr;
         RECT placed{0, 0, 0, 0};
         bool shown = false;
         bool full_screen = false;
+        bool unmanaged = false;
         HWND owner;
     };
 
     Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged);
     void place(Native& native, const RECT& outer);
     void paint(Native& native, HWND hwnd);
-    void grab(Native& native, bool on);
+    void show(Native& native);
+    void hide(Native& native);
     void sync_cursor();
+    std::vector<SDL_Window*> all_windows() const;
 
     int screen_width_;
     int screen_height_;
+    const XDesktop* desktop_;
+    POINT origin_{0, 0};  // the screen's top-left corner on the X display
+    ScreenHold hold_;
+    std::vector<SDL_Window*> over_full_screen_;  // ours shown over the full-screen window, top first
+    bool leave_focus_ = false;  // the full-screen window gave the focus back to another program
     std::map<WORD, Native> natives_;
     HWND top_;
     HWND focused_;
