@@ -88,6 +88,8 @@ void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& 
     keyboard_held_ = pointer_held_ = false;
     last_try_ms_ = 0;
     last_restack_ms_ = 0;
+    focus_lost_ = false;
+    above_.clear();
     if (!desktop_) return;
     Display* display = desktop_->display;
     xwindow_ = x_window_of(full_screen);
@@ -106,8 +108,13 @@ void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& 
         saver_suspended_ = true;
     }
     cover_other_monitors();
-    // Pointer input on the covers reaches us only as SDL's raw system events.
-    if (!covers_.empty()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // What the X server says of our grabs and focus, and pointer input on the covers,
+    // reaches us only as SDL's raw system events.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // SDL grabs the pointer for a click and lets go of everything after it.
+    const char* auto_capture = SDL_GetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
+    auto_capture_before_ = auto_capture ? auto_capture : "";
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     XFlush(display);
 }
 
@@ -143,8 +150,9 @@ bool ScreenHold::end() {
     XUngrabPointer(display, CurrentTime);
     keyboard_held_ = pointer_held_ = false;
     for (const unsigned long cover : covers_) XDestroyWindow(display, cover);
-    if (!covers_.empty()) SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     covers_.clear();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, auto_capture_before_.empty() ? nullptr : auto_capture_before_.c_str());
     if (saver_suspended_) {
         XScreenSaverSuspend(display, False);
         saver_suspended_ = false;
@@ -191,12 +199,14 @@ void ScreenHold::keep(const std::vector<SDL_Window*>& above) {
         }
         return;
     }
-    const bool restack_due = last_restack_ms_ == 0 || now - last_restack_ms_ >= kRestackMs;
-    if (restack_due) {
+    above_.clear();
+    for (SDL_Window* w : above) {
+        if (const Window x = x_window_of(w)) above_.push_back(x);
+    }
+    if (focus_lost_) take_focus_back();
+    if (last_restack_ms_ == 0 || now - last_restack_ms_ >= kRestackMs) {
         last_restack_ms_ = now;
         restack(above);
-        // Grabs held are taken again too: that costs nothing, and finds one lost unseen.
-        keyboard_held_ = pointer_held_ = false;
     }
     if ((!keyboard_held_ || !pointer_held_) && (last_try_ms_ == 0 || now - last_try_ms_ >= kGrabRetryMs)) {
         last_try_ms_ = now;
@@ -217,6 +227,24 @@ void ScreenHold::take_grabs() {
         pointer_held_ = XGrabPointer(display, xwindow_, True, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None,
                                      CurrentTime) == GrabSuccess;
     }
+}
+
+bool ScreenHold::is_ours(unsigned long xwindow) const {
+    return xwindow == xwindow_ || std::find(above_.begin(), above_.end(), xwindow) != above_.end() ||
+           std::find(covers_.begin(), covers_.end(), xwindow) != covers_.end();
+}
+
+void ScreenHold::take_focus_back() {
+    focus_lost_ = false;
+    Display* display = desktop_->display;
+    Window focus = None;
+    int revert = RevertToNone;
+    XGetInputFocus(display, &focus, &revert);
+    if (is_ours(focus)) return;
+    // Before SDL hears of the loss (it waits a moment), so that it never lets go of the grabs.
+    const Window target = above_.empty() ? xwindow_ : above_.front();
+    ErrorTrap trap(display);
+    XSetInputFocus(display, target, RevertToParent, CurrentTime);
 }
 
 bool ScreenHold::something_over_us(const std::vector<unsigned long>& ours_top_first) const {
@@ -262,9 +290,17 @@ void ScreenHold::restack(const std::vector<SDL_Window*>& above) {
     XFlush(display);
 }
 
-std::optional<CoverPointer> ScreenHold::cover_pointer(const SDL_SysWMmsg* message) const {
-    if (!message || message->subsystem != SDL_SYSWM_X11 || covers_.empty()) return std::nullopt;
+std::optional<CoverPointer> ScreenHold::x_event(const SDL_SysWMmsg* message) {
+    if (!active() || !desktop_ || !message || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
     const XEvent& event = message->msg.x11.event;
+    if ((event.type == FocusIn || event.type == FocusOut) && is_ours(event.xfocus.window)) {
+        // Whoever let go of the keyboard (SDL, mostly) let go of the pointer with it.
+        if (event.xfocus.mode == NotifyUngrab) grabs_dropped();
+        if (event.type == FocusOut && (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed)) {
+            focus_lost_ = true;
+        }
+        return std::nullopt;
+    }
     if (std::find(covers_.begin(), covers_.end(), event.xany.window) == covers_.end()) return std::nullopt;
     switch (event.type) {
     case MotionNotify:

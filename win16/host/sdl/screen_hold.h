@@ -7,13 +7,16 @@
 //
 // SDL knows nothing of these grabs (its own would send every click to the full-screen
 // window, the password dialog's too, and give up after five seconds of trying), but it
-// releases the pointer and keyboard whenever one of its windows gains or loses the focus:
-// the host tells us, and the next keep() takes them again.
+// releases the pointer and keyboard whenever one of its windows gains or loses the focus,
+// and after every click when it captures the mouse for one (which it must not, meanwhile).
+// The X server says so (focus events of an ungrab), and the next keep() takes them again;
+// the focus, when another program takes it, comes back to us at once, before SDL acts on it.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "x_desktop.h"
@@ -47,17 +50,19 @@ public:
     // Ends the hold and frees what it keeps on the X server, before SDL closes it.
     void close();
 
-    // Takes the grabs not held (at most every 100 ms) and, once a second, puts our windows
-    // back on top of whatever another program raised over them. `above` are our windows
-    // shown over the full-screen one, top first.
+    // Takes the grabs not held (at most every 100 ms), takes the focus back and, once a
+    // second, puts our windows back on top of whatever another program raised over them.
+    // `above` are our windows shown over the full-screen one, top first: the top one gets
+    // the focus.
     void keep(const std::vector<SDL_Window*>& above);
     // SDL let go of the keyboard and pointer: take them again at the next keep().
     void grabs_dropped();
     // When keep() must run again because a grab is still missing.
     std::optional<Uint32> retry_in_ms() const;
 
-    // Pointer input on a cover window (which SDL does not know): where and what it was.
-    std::optional<CoverPointer> cover_pointer(const SDL_SysWMmsg* message) const;
+    // Every X event SDL reads while the hold lasts: what it says of our grabs and focus,
+    // and the pointer input on a cover window (which SDL does not know).
+    std::optional<CoverPointer> x_event(const SDL_SysWMmsg* message);
 
 private:
     void take_grabs();
@@ -65,6 +70,8 @@ private:
     bool something_over_us(const std::vector<unsigned long>& ours_top_first) const;
     void cover_other_monitors();
     void give_focus_back(bool* to_another_program);
+    bool is_ours(unsigned long xwindow) const;
+    void take_focus_back();
 
     const XDesktop* desktop_;
     SDL_Window* window_ = nullptr;
@@ -76,6 +83,9 @@ private:
     Uint64 last_try_ms_ = 0;
     Uint64 last_restack_ms_ = 0;
     std::vector<unsigned long> covers_;
+    std::vector<unsigned long> above_;  // ours over the full-screen window, top first
+    bool focus_lost_ = false;
+    std::string auto_capture_before_;
     unsigned long blank_cursor_ = 0;
     unsigned long focus_before_ = 0;
     bool focus_before_ours_ = true;

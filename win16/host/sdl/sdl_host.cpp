@@ -182,9 +182,10 @@ private:
         }
     }
 
-    // Over another monitor the pointer is off our screen: it counts as at the nearest edge.
-    void cover_pointer(const SDL_SysWMmsg* message) {
-        const auto pointer = windows_.hold().cover_pointer(message);
+    // What the X server said while the full-screen window holds it. Over another monitor the
+    // pointer is off our screen: it counts as at the nearest edge.
+    void x_event(const SDL_SysWMmsg* message) {
+        const auto pointer = windows_.hold().x_event(message);
         if (!pointer) return;
         host::InputEvent input;
         const POINT at = windows_.from_root(pointer->at.x, pointer->at.y);
@@ -242,7 +243,7 @@ private:
             end_session();
             break;
         case SDL_SYSWMEVENT:
-            cover_pointer(event.syswm.msg);
+            x_event(event.syswm.msg);
             break;
         default:
             break;
