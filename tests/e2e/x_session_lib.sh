@@ -76,6 +76,7 @@ x_wait_count() { x_poll x_count_reaches "$1" "$2" "$3"; }
 
 x_start_server() {
   local size=${1:-1024x768}
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp "${@:2}" 3>"$work/display" 2>"$work/xvfb-errors.log" &
   x_server_pid=$!
   x_poll test -s "$work/display" || x_fail "Xvfb did not start: $(cat "$work/xvfb-errors.log")"

@@ -1,5 +1,6 @@
 #include "native_windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -100,7 +101,11 @@ void NativeWindows::paint(Native& native, HWND hwnd) {
 void NativeWindows::show(Native& native) {
     // The pointer's real place first: the desktop tells a window mapped under the pointer
     // where the pointer is, and that must not count as a move when the pointer is at rest.
-    if (const auto at = pointer()) user::note_pointer_position(*at);
+    // Over another monitor SDL puts it at the nearest pixel of ours.
+    if (const auto at = pointer()) {
+        user::note_pointer_position(POINT{static_cast<std::int16_t>(std::clamp<int>(at->x, 0, screen_width_ - 1)),
+                                          static_cast<std::int16_t>(std::clamp<int>(at->y, 0, screen_height_ - 1))});
+    }
     if (native.full_screen) hold_.begin(native.window, all_windows());
     SDL_ShowWindow(native.window);
     native.shown = true;

@@ -108,6 +108,8 @@ void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& 
         saver_suspended_ = true;
     }
     cover_other_monitors();
+    // A motion reported where the pointer already was is no move.
+    if (const auto at = pointer_on_root(*desktop_)) cover_pointer_at_ = *at;
     // What the X server says of our grabs and focus, and pointer input on the covers,
     // reaches us only as SDL's raw system events.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -303,8 +305,12 @@ std::optional<CoverPointer> ScreenHold::x_event(const SDL_SysWMmsg* message) {
     }
     if (std::find(covers_.begin(), covers_.end(), event.xany.window) == covers_.end()) return std::nullopt;
     switch (event.type) {
-    case MotionNotify:
-        return CoverPointer{CoverPointer::Kind::Move, 0, RootPoint{event.xmotion.x_root, event.xmotion.y_root}};
+    case MotionNotify: {
+        const RootPoint at{event.xmotion.x_root, event.xmotion.y_root};
+        if (at.x == cover_pointer_at_.x && at.y == cover_pointer_at_.y) return std::nullopt;
+        cover_pointer_at_ = at;
+        return CoverPointer{CoverPointer::Kind::Move, 0, at};
+    }
     case ButtonPress:
     case ButtonRelease:
         return CoverPointer{event.type == ButtonPress ? CoverPointer::Kind::ButtonDown : CoverPointer::Kind::ButtonUp,

@@ -86,6 +86,7 @@ private:
     std::vector<unsigned long> above_;  // ours over the full-screen window, top first
     bool focus_lost_ = false;
     std::string auto_capture_before_;
+    RootPoint cover_pointer_at_;  // where the pointer was last seen over a cover
     unsigned long blank_cursor_ = 0;
     unsigned long focus_before_ = 0;
     bool focus_before_ours_ = true;

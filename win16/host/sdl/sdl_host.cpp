@@ -183,7 +183,9 @@ private:
     }
 
     // What the X server said while the full-screen window holds it. Over another monitor the
-    // pointer is off our screen: it counts as at the nearest edge.
+    // pointer is off our screen: it counts as at the nearest edge. USER makes a mouse move
+    // only of a new position, so a move there that lands on the same edge pixel again goes
+    // to its neighbour: every move over the other monitor is one.
     void x_event(const SDL_SysWMmsg* message) {
         const auto pointer = windows_.hold().x_event(message);
         if (!pointer) return;
@@ -194,6 +196,12 @@ private:
         switch (pointer->kind) {
         case CoverPointer::Kind::Move:
             input.kind = host::InputKind::MouseMove;
+            if (const POINT known = inspect::cursor().pos; input.pt.x == known.x && input.pt.y == known.y) {
+                const bool on_side = input.pt.x == 0 || input.pt.x == the_screen.width - 1;
+                std::int16_t& along = on_side ? input.pt.y : input.pt.x;
+                const int last = (on_side ? the_screen.height : the_screen.width) - 1;
+                along = static_cast<std::int16_t>(along < last ? along + 1 : along - 1);
+            }
             break;
         case CoverPointer::Kind::ButtonDown:
         case CoverPointer::Kind::ButtonUp:
