@@ -19,6 +19,9 @@
 set -uo pipefail
 
 x_skip=77
+# The X libraries keep allocations at exit that the leak checker cannot name; memory errors
+# are still caught in a sanitizer build.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 work=$(mktemp -d "${TMPDIR:-/tmp}/vmr-x-XXXXXX")
 x_pids=()
 x_server_pid=
@@ -109,10 +112,7 @@ x_start_program() {
   shift 2
   mkdir -p "$work/windows" "$work/runtime"
   chmod 700 "$work/runtime"
-  # The X libraries SDL loads keep allocations at exit that the leak checker cannot name;
-  # memory errors are still caught in a sanitizer build.
-  x_spawn "$name" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" XDG_RUNTIME_DIR="$work/runtime" \
-    "$executable" --host=sdl --windows-dir="$work/windows" "$@"
+  x_spawn "$name" env XDG_RUNTIME_DIR="$work/runtime" "$executable" --host=sdl --windows-dir="$work/windows" "$@"
 }
 
 x_screenshot() { import -window root "$1" 2>/dev/null; }
