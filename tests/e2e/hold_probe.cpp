@@ -6,6 +6,7 @@
 //   hide          it goes again, the cursor shown
 //   dialog        a system-modal dialog with an edit field opens over it
 //   close-dialog  the dialog closes with what was typed into it
+//   destroy       the full-screen window is destroyed (as at the end of a session)
 //   dirty         the settings are to be written at the end
 //   quit          the main window closes
 // It prints a line for everything worth seeing: "screen W H" at start, "ready", "shown",
@@ -143,6 +144,10 @@ void run_command(const std::string& command) {
         say("dialog closed");
     } else if (command == "close-dialog") {
         if (lock_dialog) SendMessage(lock_dialog, WM_COMMAND, IDOK, 0);
+    } else if (command == "destroy") {
+        DestroyWindow(full_window);
+        ShowCursor(TRUE);
+        say("destroyed");
     } else if (command == "dirty") {
         dirty = true;
     } else if (command == "quit") {

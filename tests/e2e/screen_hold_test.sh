@@ -4,7 +4,8 @@
 # once it hides. The other program holds the X focus and lies under the pointer, as a user's
 # editor would when the screen saver starts.
 #   screen_hold_test.sh HOLD_PROBE X_PEER PROGRAM_DIR [wm]
-# With "wm", openbox manages the windows and a dock panel lies along the top.
+# With "wm", openbox manages the windows, a dock panel lies along the top and another
+# program has a full-screen window of its own.
 # Exit 0 when everything held, 1 on a failure, 77 (skipped) when a tool is missing.
 probe=$1
 x_peer=$2
@@ -20,15 +21,17 @@ x_start_server 1024x768
 probe_do() { echo "$1" >>"$work/commands"; }
 
 # --- the desktop: another program with the focus, and a panel under a window manager ------
-x_spawn peer "$x_peer" record --name=Peer --geometry=300x200+500+300 --color=3080ff
-x_wait_line peer '^ready' || x_fail "the peer window did not appear"
-peer_window=$(awk '/^ready/ {print $2; exit}' "$work/peer.txt")
 if [[ $with_wm == wm ]]; then
+  x_spawn full "$x_peer" record --name=Full --fullscreen --color=ffff00
+  x_wait_line full '^ready' || x_fail "the other full-screen window did not appear"
   x_spawn dock "$x_peer" dock --name=Dock --geometry=1024x40+0+0 --color=ff00ff
   x_wait_line dock '^ready' || x_fail "the dock did not appear"
   x_spawn other "$x_peer" record --name=Other --geometry=200x100+100+500 --color=00ff00
   x_wait_line other '^ready' || x_fail "the second window did not appear"
 fi
+x_spawn peer "$x_peer" record --name=Peer --geometry=300x200+500+300 --color=3080ff
+x_wait_line peer '^ready' || x_fail "the peer window did not appear"
+peer_window=$(awk '/^ready/ {print $2; exit}' "$work/peer.txt")
 
 x_start_program probe "$probe" --program-dir="$program_dir" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
@@ -121,6 +124,14 @@ if [[ -f $program_dir/VMR001.IMJ ]]; then
 else
   echo "note: no sample photo in $program_dir, the decode step is left out"
 fi
+
+# --- destroyed while shown (at the end of a session): the desktop is given back too -------
+probe_do show
+x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown a last time"
+probe_do destroy
+x_wait_line probe '^destroyed$' || x_fail "the full-screen window was not destroyed"
+xdotool key g
+x_wait_line peer '^key g$' || x_fail "a key did not reach the other program after the window was destroyed"
 
 probe_do quit
 x_wait_line probe '^quit$' || x_fail "the probe did not end"

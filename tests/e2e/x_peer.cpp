@@ -1,7 +1,8 @@
 // Another X client beside the program under test, and the few X settings the tests make.
-//   x_peer record [--name=N] [--geometry=WxH+X+Y] [--color=RRGGBB] [--focus]
+//   x_peer record [--name=N] [--geometry=WxH+X+Y] [--color=RRGGBB] [--focus] [--fullscreen]
 //       a window that prints every key, button, motion and focus change it gets
-//       ("key a", "button 1", "motion", "focus-in", "focus-out"); "ready" once shown
+//       ("key a", "button 1", "motion", "focus-in", "focus-out"); "ready ID" once shown;
+//       --fullscreen asks the window manager to make it a full-screen window
 //   x_peer dock [--geometry=WxH+X+Y] [--color=RRGGBB]
 //       a panel the window manager keeps above normal windows
 //   x_peer grab-keyboard MS      holds the keyboard MS milliseconds ("grabbed", "released")
@@ -44,6 +45,7 @@ struct Options {
     Geometry geometry;
     unsigned long color = 0x3080ff;
     bool focus = false;
+    bool fullscreen = false;
 };
 
 int fail(const char* what) {
@@ -77,6 +79,8 @@ bool parse_options(int argc, char** argv, int first, Options* options) {
             options->color = std::strtoul(a.c_str() + 8, nullptr, 16);
         } else if (a == "--focus") {
             options->focus = true;
+        } else if (a == "--fullscreen") {
+            options->fullscreen = true;
         } else {
             return false;
         }
@@ -115,6 +119,11 @@ int record(Display* display, const Options& options) {
     const long events = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                         FocusChangeMask | StructureNotifyMask | ExposureMask;
     const Window window = make_window(display, options, events);
+    if (options.fullscreen) {
+        const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&full), 1);
+    }
     XMapRaised(display, window);
     wait_mapped(display, window);
     if (options.focus) XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);

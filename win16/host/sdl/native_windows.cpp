@@ -149,6 +149,8 @@ void NativeWindows::sync() {
             ++it;
         } else {
             SDL_DestroyWindow(it->second.window);
+            // A full-screen window destroyed while shown gives the desktop back as hiding does.
+            if (it->second.shown && it->second.full_screen) leave_focus_ = hold_.end();
             it = natives_.erase(it);
         }
     }
