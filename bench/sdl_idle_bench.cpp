@@ -169,8 +169,9 @@ void BM_SdlIdle(benchmark::State& state) {
     std::filesystem::create_directories(dir / "windows");
     std::filesystem::create_directories(dir / "runtime");
     std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
-    Child program = spawn({VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
-                          {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
+    Child program =
+        spawn({VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
+              {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
 
     bool ready = wait_for_window(display, "Vistamere", std::chrono::seconds(30));
     if (ready && mode == "blanked") {

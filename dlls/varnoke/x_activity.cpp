@@ -16,7 +16,8 @@ constexpr unsigned long long kDrainEveryMs = 1000;
 unsigned long long now_ms() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<unsigned long long>(now.tv_sec) * 1000ull + static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
+    return static_cast<unsigned long long>(now.tv_sec) * 1000ull +
+           static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
 }
 
 // XInput 2.1 and later deliver raw events to the root window whoever holds a grab.

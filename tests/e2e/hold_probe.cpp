@@ -48,8 +48,8 @@ const DialogControlResource kLockControls[] = {
     {IDOK, "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 108, 5, 30, 14, "&Ok"},
 };
 const DialogResource kDialogs[] = {
-    {{"PROBE_LOCK", 0}, WS_POPUP | WS_CAPTION | DS_SYSMODAL, 40, 40, 144, 26, "Probe Lock", nullptr, nullptr, nullptr, 0,
-     kLockControls},
+    {{"PROBE_LOCK", 0}, WS_POPUP | WS_CAPTION | DS_SYSMODAL, 40, 40, 144, 26, "Probe Lock", nullptr, nullptr, nullptr,
+     0, kLockControls},
 };
 const ResourceTable kResources = {{}, kDialogs, {}, {}};
 
@@ -190,7 +190,9 @@ LRESULT CALLBACK FULL_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_KEYDOWN: say("fs key " + std::to_string(wParam)); return 0;
     case WM_SYSKEYDOWN: say("fs syskey " + std::to_string(wParam)); return 0;
-    case WM_MOUSEMOVE: say("fs move " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam))); return 0;
+    case WM_MOUSEMOVE:
+        say("fs move " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam)));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: say("fs button"); return 0;

@@ -193,7 +193,9 @@ int saver_timeout(Display* display, int seconds) {
 
 int saver_state(Display* display) {
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    if (!info || !XScreenSaverQueryInfo(display, DefaultRootWindow(display), info)) return fail("no screen saver extension");
+    if (!info || !XScreenSaverQueryInfo(display, DefaultRootWindow(display), info)) {
+        return fail("no screen saver extension");
+    }
     say(info->state == ScreenSaverOn ? "on" : "off");
     XFree(info);
     return 0;
@@ -272,7 +274,8 @@ int own_name(const char* name) {
     dbus_error_init(&error);
     DBusConnection* bus = dbus_bus_get(DBUS_BUS_SESSION, &error);
     if (!bus) return fail(error.message ? error.message : "no session bus");
-    if (dbus_bus_request_name(bus, name, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+    const int reply = dbus_bus_request_name(bus, name, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error);
+    if (reply != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
         return fail("the name is taken");
     }
     say("owned");
@@ -284,7 +287,7 @@ int own_name(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return fail("usage: x_peer record|dock|grab-keyboard|saver-timeout|saver-state|cursor-state|monitors|root-property|own-name ...");
+    if (argc < 2) return fail("usage: x_peer COMMAND ... (see the top of x_peer.cpp)");
     const std::string command = argv[1];
     if (command == "own-name") return argc == 3 ? own_name(argv[2]) : fail("own-name NAME");
     Display* display = XOpenDisplay(nullptr);

@@ -38,7 +38,9 @@ SDL_SystemCursor system_cursor_of(const std::string& shape) {
 
 NativeWindows::NativeWindows(int screen_width, int screen_height, const XDesktop* desktop)
     : screen_width_(screen_width), screen_height_(screen_height), desktop_(desktop), hold_(desktop) {
-    if (desktop_) origin_ = POINT{static_cast<std::int16_t>(desktop_->primary.x), static_cast<std::int16_t>(desktop_->primary.y)};
+    if (desktop_) {
+        origin_ = POINT{static_cast<std::int16_t>(desktop_->primary.x), static_cast<std::int16_t>(desktop_->primary.y)};
+    }
 }
 
 NativeWindows::~NativeWindows() { close(); }
@@ -270,10 +272,6 @@ void NativeWindows::follow_move(Uint32 native_id, int x, int y) {
         return;
     }
 }
-
-}  // namespace win16::sdl
-
-namespace win16::sdl {
 
 POINT NativeWindows::from_root(int x, int y) const {
     return POINT{static_cast<std::int16_t>(x - origin_.x), static_cast<std::int16_t>(y - origin_.y)};

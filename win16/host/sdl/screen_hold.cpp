@@ -262,8 +262,9 @@ bool ScreenHold::something_over_us(const std::vector<unsigned long>& ours_top_fi
     bool past_ours = false;
     ErrorTrap trap(display);
     for (unsigned i = 0; i < count && !over; ++i) {
-        const bool ours = std::find(ours_top_first.begin(), ours_top_first.end(), children[i]) != ours_top_first.end() ||
-                          std::find(covers_.begin(), covers_.end(), children[i]) != covers_.end();
+        const bool ours =
+            std::find(ours_top_first.begin(), ours_top_first.end(), children[i]) != ours_top_first.end() ||
+            std::find(covers_.begin(), covers_.end(), children[i]) != covers_.end();
         if (ours) {
             past_ours = true;
             continue;

@@ -75,7 +75,8 @@ public:
         // A grab another program still holds is tried again every 100 ms.
         std::int32_t timeout = remaining;
         if (const auto retry = windows_.hold().retry_in_ms()) {
-            timeout = timeout < 0 ? static_cast<std::int32_t>(*retry) : std::min(timeout, static_cast<std::int32_t>(*retry));
+            const auto soon = static_cast<std::int32_t>(*retry);
+            timeout = timeout < 0 ? soon : std::min(timeout, soon);
         }
         SDL_Event event;
         if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) handle(event);
