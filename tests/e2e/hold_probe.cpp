@@ -12,10 +12,11 @@
 // It prints a line for everything worth seeing: "screen W H" at start, "ready", "shown",
 // "hidden", "dialog open", "dialog text ...", "fs key N", "fs move X Y", "fs button",
 // "activity" (the hook saw input since the last tick), "cursor X Y" when it moved.
-//   hold_probe [host options] -- command-file=PATH
+//   hold_probe [host options] -- command-file=PATH [tick-ms=N]
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr int kEditId = 101;
-constexpr UINT kTickMs = 200;
+UINT tick_ms = 200;
 
 FARPROC varnoke_install;
 FARPROC varnoke_remove;
@@ -234,6 +235,7 @@ int WinMain(HINSTANCE self, HINSTANCE, LPSTR command_line, int show) {
         command_file = p + 13;
         command_file = command_file.substr(0, command_file.find(' '));
     }
+    if (const char* p = std::strstr(command_line, "tick-ms=")) tick_ms = static_cast<UINT>(std::atoi(p + 8));
     HDC screen = GetDC(HWND());
     const int width = GetDeviceCaps(screen, HORZRES);
     const int height = GetDeviceCaps(screen, VERTRES);
@@ -254,7 +256,7 @@ int WinMain(HINSTANCE self, HINSTANCE, LPSTR command_line, int show) {
     main_window = CreateWindow("holdprobe_main", "Hold Probe", WS_OVERLAPPEDWINDOW, 40, 30, 200, 150, NULL, NULL, self,
                                nullptr);
     full_window = CreateWindow("holdprobe_full", "", WS_POPUP, 0, 0, width, height, main_window, NULL, self, nullptr);
-    if (!main_window || !full_window || !SetTimer(main_window, 1, kTickMs, nullptr)) return 91;
+    if (!main_window || !full_window || !SetTimer(main_window, 1, tick_ms, nullptr)) return 91;
     ShowWindow(main_window, show);
     UpdateWindow(main_window);
     reinterpret_cast<HookFn>(varnoke_install)();

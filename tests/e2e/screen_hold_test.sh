@@ -61,6 +61,7 @@ x_poll covered || x_fail "the full-screen window does not cover the whole screen
 sleep 0.3
 x_has_line probe '^fs move' && x_fail "showing the window under a pointer at rest made a mouse move"
 [[ $("$x_peer" cursor-state) == hidden ]] || x_fail "the pointer shows over the full-screen window"
+x_poll x_input_held || x_fail "the keyboard and pointer are not grabbed ($("$x_peer" try-grab))"
 
 xdotool key c
 xdotool click 1
@@ -82,6 +83,7 @@ x_wait_line probe '^dialog open$' || x_fail "the dialog did not open"
 # Its caption, active, lies over the blue full-screen window.
 x_poll x_screen_shows 000080 100 88 350 88 || x_fail "the dialog does not show above the full-screen window"
 [[ $("$x_peer" cursor-state) == shown ]] || x_fail "the pointer is hidden while the dialog is open"
+x_poll x_input_held || x_fail "the keyboard and pointer are not grabbed while the dialog is open"
 xdotool type xyz
 probe_do close-dialog
 x_wait_line probe '^dialog text xyz$' || x_fail "what was typed did not reach the dialog ($(grep '^dialog text' "$work/probe.txt"))"
@@ -91,6 +93,7 @@ x_wait_line probe '^dialog text xyz$' || x_fail "what was typed did not reach th
 # --- hidden: the desktop is as it was --------------------------------------------------------
 probe_do hide
 x_wait_line probe '^hidden$' || x_fail "the full-screen window did not hide"
+x_poll bash -c "[[ \$('$x_peer' try-grab) == 'keyboard taken pointer taken' ]]" || x_fail "the grabs were not released"
 xdotool key d
 xdotool click 1
 x_wait_line peer '^key d$' || x_fail "a key did not reach the other program after the window hid"
@@ -103,7 +106,7 @@ x_wait_line grabber '^grabbed$' || x_fail "the other program could not grab the 
 probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown a second time"
 x_wait_line grabber '^released$' || x_fail "the other program did not let go of the keyboard"
-sleep 0.3
+x_poll x_input_held || x_fail "the keyboard was not grabbed once the other program let go of it"
 peer_keys=$(x_lines peer '^(key|button) ')
 xdotool key e
 x_wait_line probe '^fs key 69$' || x_fail "the keyboard was not grabbed once the other program let go of it"

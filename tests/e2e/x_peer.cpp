@@ -6,6 +6,8 @@
 //   x_peer dock [--geometry=WxH+X+Y] [--color=RRGGBB]
 //       a panel the window manager keeps above normal windows
 //   x_peer grab-keyboard MS      holds the keyboard MS milliseconds ("grabbed", "released")
+//   x_peer try-grab              tries once for the keyboard and the pointer and lets go:
+//                                "keyboard refused pointer refused" when another holds both
 //   x_peer saver-timeout SECONDS the X server's own screen saver, blanking after SECONDS
 //   x_peer saver-state           "on" or "off": whether the X screen saver is active now
 //   x_peer cursor-state          "shown" or "hidden": whether the pointer has visible pixels
@@ -185,6 +187,18 @@ int grab_keyboard(Display* display, int ms) {
     return 0;
 }
 
+int try_grab(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    const bool keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime) == GrabSuccess;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    say(std::string("keyboard ") + (keyboard ? "taken" : "refused") + " pointer " + (pointer ? "taken" : "refused"));
+    return 0;
+}
+
 int saver_timeout(Display* display, int seconds) {
     XSetScreenSaver(display, seconds, 0, PreferBlanking, AllowExposures);
     XSync(display, False);
@@ -298,6 +312,7 @@ int main(int argc, char** argv) {
         return command == "record" ? record(display, options) : dock(display, options);
     }
     if (command == "grab-keyboard" && argc == 3) return grab_keyboard(display, std::atoi(argv[2]));
+    if (command == "try-grab") return try_grab(display);
     if (command == "saver-timeout" && argc == 3) return saver_timeout(display, std::atoi(argv[2]));
     if (command == "saver-state") return saver_state(display);
     if (command == "cursor-state") return cursor_state(display);

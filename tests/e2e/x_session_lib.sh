@@ -115,6 +115,9 @@ x_start_program() {
   x_spawn "$name" env XDG_RUNTIME_DIR="$work/runtime" "$executable" --host=sdl --windows-dir="$work/windows" "$@"
 }
 
+# True when the keyboard and the pointer are held by some other client than x_peer.
+x_input_held() { [[ $("$x_peer" try-grab) == "keyboard refused pointer refused" ]]; }
+
 x_screenshot() { import -window root "$1" 2>/dev/null; }
 x_pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
 
