@@ -4,6 +4,8 @@
 #include "user/cursor_shapes.h"
 #include "user/session.h"
 #include "user/window_manager.h"
+#include "win16/host.h"
+#include "win16/inspect.h"
 
 namespace win16::user {
 
@@ -40,6 +42,8 @@ void release_capture_of(HWND hwnd) {
     if (session().capture == hwnd) session().capture = HWND{};
 }
 
+void note_pointer_position(POINT pt) { session().cursor.pos = pt; }
+
 }  // namespace win16::user
 
 using namespace win16::user;
@@ -63,7 +67,16 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 void GetCursorPos(POINT* point) {
-    if (point) *point = session().cursor.pos;
+    if (!point) return;
+    // On a real desktop the pointer may be over another program's window, where no event
+    // of ours has followed it.
+    if (win16::host::installed()) {
+        if (const auto real = win16::host::current().pointer_position()) {
+            *point = *real;
+            return;
+        }
+    }
+    *point = session().cursor.pos;
 }
 
 HWND SetCapture(HWND hwnd) {

@@ -70,7 +70,7 @@ int run_program(const std::string& name, const entry::Options& options) {
 int run_on_sdl(const std::string& name, const entry::Options& options, const char* argv0,
                const std::filesystem::path& windows_dir) {
     std::string error;
-    const std::unique_ptr<host::Host> host = sdl::create_host(&error);
+    const std::unique_ptr<host::Host> host = sdl::create_host(name, &error);
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return kExitBadStart;

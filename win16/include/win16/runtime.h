@@ -100,6 +100,11 @@ bool dos_task_active();
 // Input anywhere on the desktop, as the host sees it; read by the activity hook module.
 void report_activity();
 bool take_activity();
+// A module that watches the desktop's input itself hands the host a drain, which the host
+// runs each time the program is about to wait: what the desktop sends is read even while
+// the program does not ask (it asks only while it watches). Null removes it.
+void set_activity_drain(void (*drain)());
+void drain_activity();
 
 // --- the input queue, for modules ----------------------------------------------------
 // Tells whether a queued input message is one the caller is looking for.
