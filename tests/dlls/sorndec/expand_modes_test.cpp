@@ -205,6 +205,19 @@ TEST_F(ExpandVariants, DecodingTwiceInsteadOfKeepingRowsGivesTheSamePicture) {
     }
 }
 
+// Adobe CMYK holds inverted inks: with K full, C, M and Y are the picture's R, G and B.
+TEST_F(ExpandVariants, AdobeCmykComesOutAsItsPicture) {
+    const RgbImage photo = synthetic_photo(120, 80);
+    write("CMYK.IMJ", encode_jpeg(photo, {.quality = 95, .cmyk = true}));
+    for (DWORD flags : {0x00000000u, 0x01010002u, 0x01010003u, 0x01010004u}) {
+        const Expanded dib = expand("CMYK.IMJ", flags);
+        ASSERT_EQ(dib.result, SORNDEC_OK) << flags;
+        if (flags == 0) {
+            EXPECT_GE(psnr(dib.rgb(), photo), 30);
+        }
+    }
+}
+
 // A photo of few flat colours gets exactly those colours back in 16-colour mode.
 TEST_F(ExpandVariants, FewColoursComeBackExactly) {
     RgbImage flat{64, 64, std::vector<std::uint8_t>(64 * 64 * 3)};
