@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 
 #include "corpus/photo_corpus.h"
 #include "corpus/results_table.h"
@@ -173,6 +174,8 @@ struct BigCase {
     corpus::BigKind kind;
     const char* test_name;
 };
+
+void PrintTo(const BigCase& c, std::ostream* out) { *out << c.test_name; }
 
 class LargestPhotos : public PhotoDir, public ::testing::WithParamInterface<BigCase> {};
 
