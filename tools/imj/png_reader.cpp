@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "exif_orientation.h"
 
@@ -68,8 +69,14 @@ bool read(Reader& reader, Photo& photo, Samples& samples) {
     png_read_update_info(png, info);
     const std::size_t stride = png_get_rowbytes(png, info);
     if (stride != std::size_t{width} * 4 * (samples.bit_depth / 8)) png_error(png, "unexpected sample layout");
-    samples.bytes.resize(stride * height);
-    samples.rows.resize(height);
+    bool allocated = true;
+    try {
+        samples.bytes.resize(stride * height);
+        samples.rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) png_error(png, "not enough memory to read it");
     for (png_uint_32 y = 0; y < height; ++y) samples.rows[y] = samples.bytes.data() + y * stride;
     png_read_image(png, samples.rows.data());
     png_read_end(png, info);
@@ -84,25 +91,23 @@ bool read(Reader& reader, Photo& photo, Samples& samples) {
     return true;
 }
 
-// Transparent parts on white, the stored values mixed as viewers mix them.
+// Transparent parts on white, the stored values mixed as viewers mix them. As ImageMagick
+// does, the mix is taken in 16 bits (8-bit samples widened) and rounded there, then cut
+// to 8 bits.
 void compose_on_white(const Samples& samples, Image& image) {
     image.rgb.resize(std::size_t(image.width) * image.height * 3);
     std::uint8_t* out = image.rgb.data();
-    const std::size_t pixels = std::size_t(image.width) * image.height;
-    const std::uint8_t* in = samples.bytes.data();
-    if (samples.bit_depth == 8) {
-        for (std::size_t i = 0; i < pixels; ++i, in += 4) {
-            const unsigned a = in[3];
-            for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint8_t>((in[c] * a + 255 * (255 - a) + 127) / 255);
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < pixels; ++i, in += 8) {
-        const std::uint64_t a = unsigned{in[6]} << 8 | in[7];
-        for (int c = 0; c < 3; ++c) {
-            const std::uint64_t v = unsigned{in[2 * c]} << 8 | in[2 * c + 1];
-            const std::uint64_t mixed = (v * a + 65535 * (65535 - a) + 32767) / 65535;
-            *out++ = static_cast<std::uint8_t>((mixed * 255 + 32767) / 65535);
+    const std::size_t values = std::size_t(image.width) * image.height * 4;
+    const bool wide = samples.bit_depth == 16;
+    const auto sample = [&](std::size_t i) -> std::uint64_t {
+        const std::uint8_t* p = samples.bytes.data() + (wide ? 2 * i : i);
+        return wide ? unsigned{p[0]} << 8 | p[1] : p[0] * 257u;
+    };
+    for (std::size_t i = 0; i < values; i += 4) {
+        const std::uint64_t a = sample(i + 3);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint64_t mixed = (sample(i + c) * a + 65535 * (65535 - a) + 32767) / 65535;
+            *out++ = static_cast<std::uint8_t>(mixed * 255 / 65535);
         }
     }
 }
