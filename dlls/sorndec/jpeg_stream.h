@@ -70,8 +70,6 @@ public:
         jpeg_source_mgr source{};
         std::jmp_buf jump{};
         std::int16_t code = 0;
-        const BYTE* data = nullptr;
-        std::size_t size = 0;
         bool header_read = false;  // before it, the data running out is always a truncation
         bool ran_out = false;      // the file ended before its end marker
         unsigned first_scans = 0;  // bit per component: the first scan of its coefficients began

@@ -4,6 +4,7 @@
 // photos in 236 colours at 50 dB or better. Prints the table of what it saw.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -102,7 +103,7 @@ TEST_F(Conformance, EveryKindOfJpegInEveryMode) {
                 const Expanded dib = expand(name, mode.flags);
                 EXPECT_EQ(dib.result, want) << kind.name << ", " << mode.name;
                 table.add({kind.name, mode.name, std::to_string(dib.result), "must be " + std::to_string(want),
-                           dib.result == want});
+                           dib.result == want, std::to_string(dib.result) + " as due"});
             }
             continue;
         }
@@ -133,6 +134,7 @@ TEST_F(Conformance, EveryKindOfJpegInEveryMode) {
                     row.reference = grey_mode ? "djpeg -grayscale" : "djpeg";
                     if (!kind.djpeg_quantises && grey_mode) row.reference = "luma of djpeg";
                     row.passed = corpus::identical(ours, truth);
+                    row.brief = row.passed ? "identical" : row.result;
                     break;
                 default: {
                     const int colors = mode.flags == 0x01010002 ? 236 : 16;
@@ -146,6 +148,8 @@ TEST_F(Conformance, EveryKindOfJpegInEveryMode) {
                         row.reference += ", and 50 dB";
                     }
                     row.passed = quality >= floor;
+                    row.brief = (std::isinf(quality) ? std::string("identical") : corpus::decibels(quality)) + " / " +
+                                corpus::decibels(theirs) + (kind.djpeg_quantises ? "" : "*");
                     break;
                 }
             }
@@ -155,6 +159,11 @@ TEST_F(Conformance, EveryKindOfJpegInEveryMode) {
         }
     }
     table.print(stdout, "Decoder against djpeg, " + std::to_string(kinds.size()) + " kinds of JPEG");
+    table.print_by_kind(stdout, "The same, a line a kind",
+                        "True colour and 256 greys: against djpeg (and djpeg -grayscale). Palette modes: ours / "
+                        "djpeg's own -colors N (with -grayscale for the greys), both against djpeg's full picture; "
+                        "* of a near-lossless copy where djpeg cannot quantise the file (CMYK). A result "
+                        "below 0 is the decoder's error code, as due for that kind.");
 }
 
 // The largest photos the decoder takes, 8192 x 8192, of the kinds that need most memory.

@@ -39,4 +39,50 @@ void ResultTable::print(std::FILE* out, const std::string& title) const {
     std::fflush(out);
 }
 
+void ResultTable::print_by_kind(std::FILE* out, const std::string& title, const std::string& legend) const {
+    std::vector<std::string> kinds;
+    std::vector<std::string> modes;
+    const auto remember = [](std::vector<std::string>& list, const std::string& item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    };
+    for (const ResultRow& r : rows_) {
+        remember(kinds, r.kind);
+        remember(modes, r.mode);
+    }
+    const auto cell = [&](const std::string& kind, const std::string& mode) -> std::string {
+        for (const ResultRow& r : rows_) {
+            if (r.kind == kind && r.mode == mode) return (r.brief.empty() ? r.result : r.brief) + (r.passed ? "" : " FAIL");
+        }
+        return "";
+    };
+    std::vector<std::size_t> widths(modes.size() + 1, 4);
+    for (const std::string& kind : kinds) widths[0] = std::max(widths[0], kind.size());
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        widths[m + 1] = std::max(widths[m + 1], modes[m].size());
+        for (const std::string& kind : kinds) widths[m + 1] = std::max(widths[m + 1], cell(kind, modes[m]).size());
+    }
+    const auto line = [&](const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            std::fprintf(out, "| %-*s ", static_cast<int>(widths[i]), cells[i].c_str());
+        }
+        std::fprintf(out, "|\n");
+    };
+    std::fprintf(out, "\n%s\n%s\n\n", title.c_str(), legend.c_str());
+    std::vector<std::string> head = {"kind"};
+    std::vector<std::string> rule = {std::string(widths[0], '-')};
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        head.push_back(modes[m]);
+        rule.push_back(std::string(widths[m + 1], '-'));
+    }
+    line(head);
+    line(rule);
+    for (const std::string& kind : kinds) {
+        std::vector<std::string> cells = {kind};
+        for (const std::string& mode : modes) cells.push_back(cell(kind, mode));
+        line(cells);
+    }
+    std::fprintf(out, "\n%zu kinds, %zu cells, %zu failed\n", kinds.size(), rows_.size(), failures());
+    std::fflush(out);
+}
+
 }  // namespace corpus

@@ -14,12 +14,15 @@ struct ResultRow {
     std::string result;     // "identical", "41.2 dB", "-5 (truncated)", ...
     std::string reference;  // what it was held against
     bool passed = false;
+    std::string brief;      // the cell of the kind-by-mode table ("33.1 / 32.5"); `result` if empty
 };
 
 class ResultTable {
 public:
     void add(ResultRow row) { rows_.push_back(std::move(row)); }
     void print(std::FILE* out, const std::string& title) const;
+    // The same rows as one line a kind and one column a mode, a failed cell marked "FAIL".
+    void print_by_kind(std::FILE* out, const std::string& title, const std::string& legend) const;
     std::size_t failures() const;
 
 private:
