@@ -103,7 +103,8 @@ TEST_F(Conformance, EveryKindOfJpegInEveryMode) {
                 const Expanded dib = expand(name, mode.flags);
                 EXPECT_EQ(dib.result, want) << kind.name << ", " << mode.name;
                 table.add({kind.name, mode.name, std::to_string(dib.result), "must be " + std::to_string(want),
-                           dib.result == want, std::to_string(dib.result) + " as due"});
+                           dib.result == want,
+                           std::to_string(dib.result) + (dib.result == want ? " as due" : ", due " + std::to_string(want))});
             }
             continue;
         }
