@@ -1,5 +1,6 @@
 // Writes the fuzz target's seed corpus into the folder given: small valid JPEGs (baseline,
-// progressive, one-channel, odd sizes), each with a final selector byte for the flags.
+// progressive, arithmetic, one-channel, CMYK, odd sizes), each with a final selector byte
+// for the flags.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         {48, 32, {.quality = 60, .progressive = true}},
         {24, 40, {.quality = 80, .gray = true}},
         {64, 8, {.quality = 95, .progressive = true, .gray = true}},
+        {40, 24, {.quality = 85, .progressive = true, .arithmetic = true}},
+        {20, 20, {.quality = 85, .cmyk = true}},
     };
     int n = 0;
     for (const Seed& s : seeds) {

@@ -1,8 +1,16 @@
 #include "color_histogram.h"
 
-namespace sorndec {
+#include <algorithm>
 
-ColorHistogram::ColorHistogram() : cells_(32768) {}
+namespace sorndec {
+namespace {
+
+constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+}  // namespace
+
+ColorHistogram::ColorHistogram(unsigned exact_colors)
+    : cells_(32768), exact_limit_(exact_colors), tracking_(exact_colors > 0), slots_(tracking_ ? 2 * exact_colors : 0, kEmpty) {}
 
 void ColorHistogram::add_rgb_row(const BYTE* row, std::size_t width, std::size_t step) {
     for (std::size_t x = 0; x < width; x += step) add(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
@@ -10,6 +18,21 @@ void ColorHistogram::add_rgb_row(const BYTE* row, std::size_t width, std::size_t
 
 void ColorHistogram::add_bgr_row(const BYTE* row, std::size_t width, std::size_t step) {
     for (std::size_t x = 0; x < width; x += step) add(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+}
+
+void ColorHistogram::track(std::uint32_t rgb) {
+    const std::size_t last = slots_.size() - 1;
+    std::size_t at = (rgb * 2654435761u) % slots_.size();
+    while (slots_[at] != kEmpty) {
+        if (slots_[at] == rgb) return;
+        at = at == last ? 0 : at + 1;
+    }
+    if (distinct_ == exact_limit_) {  // one more than wanted: no exact palette
+        tracking_ = false;
+        return;
+    }
+    slots_[at] = rgb;
+    ++distinct_;
 }
 
 std::vector<ColorSample> ColorHistogram::samples() const {
@@ -26,6 +49,20 @@ std::vector<ColorSample> ColorHistogram::samples() const {
         out.push_back(s);
     }
     return out;
+}
+
+Palette ColorHistogram::exact_colors() const {
+    Palette palette;
+    if (!tracking_ || exact_limit_ == 0) return palette;
+    std::vector<std::uint32_t> seen;
+    for (std::uint32_t rgb : slots_) {
+        if (rgb != kEmpty) seen.push_back(rgb);
+    }
+    std::sort(seen.begin(), seen.end());
+    for (std::uint32_t rgb : seen) {
+        palette.colors[palette.count++] = {static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb)};
+    }
+    return palette;
 }
 
 }  // namespace sorndec

@@ -1,5 +1,7 @@
 // Colour statistics of a photo on a 5-5-5 grid: how many pixels fall in each cell and
 // where in the cell they lie on average, so the palette gets true means, not cell centres.
+// Beside them: whether every pixel seen was grey, and, while there are few, the exact
+// colours seen.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +9,8 @@
 #include <vector>
 
 #include <windows.h>
+
+#include "palette.h"
 
 namespace sorndec {
 
@@ -20,7 +24,8 @@ struct ColorSample {
 
 class ColorHistogram {
 public:
-    ColorHistogram();
+    // `exact_colors`: up to how many distinct colours to keep track of (0: none).
+    explicit ColorHistogram(unsigned exact_colors = 0);
 
     // Counts every `step`-th pixel of a row of 3-byte pixels in R, G, B order.
     void add_rgb_row(const BYTE* row, std::size_t width, std::size_t step);
@@ -28,6 +33,10 @@ public:
     void add_bgr_row(const BYTE* row, std::size_t width, std::size_t step);
 
     std::vector<ColorSample> samples() const;
+    bool all_gray() const { return mixed_ == 0; }
+    // The distinct colours seen, in ascending order of their RGB value, when there were no
+    // more than asked for; otherwise an empty palette.
+    Palette exact_colors() const;
 
 private:
     struct Cell {
@@ -43,9 +52,18 @@ private:
         cell.r += r & 7;
         cell.g += g & 7;
         cell.b += b & 7;
+        mixed_ |= (r ^ g) | (g ^ b);
+        if (tracking_) track(r << 16 | g << 8 | b);
     }
+    void track(std::uint32_t rgb);
 
     std::vector<Cell> cells_;
+    unsigned mixed_ = 0;
+    // Open addressing over twice the slots asked for; tracking stops once there are more.
+    unsigned exact_limit_;
+    bool tracking_;
+    std::vector<std::uint32_t> slots_;
+    unsigned distinct_ = 0;
 };
 
 }  // namespace sorndec

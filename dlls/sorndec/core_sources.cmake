@@ -7,11 +7,16 @@ set(SORNDEC_CORE_SOURCES
   dib_layout.cpp
   expand.cpp
   gray_dither.cpp
+  gray_level_dither.cpp
+  gray_palette.cpp
   helper_pool.cpp
+  indexed_expand.cpp
   jpeg_stream.cpp
   median_cut.cpp
+  memory_limit.cpp
   nearest_color.cpp
   palette.cpp
   palette_refine.cpp
   parallel_strips.cpp
-  row_pipeline.cpp)
+  row_pipeline.cpp
+  two_passes.cpp)

@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "color_dither.h"
 #include "color_histogram.h"
 #include "dib_layout.h"
 #include "gray_dither.h"
+#include "indexed_expand.h"
 #include "jpeg_stream.h"
 #include "median_cut.h"
-#include "palette_refine.h"
+#include "memory_limit.h"
 #include "parallel_strips.h"
 #include "row_pipeline.h"
 #include "sorndec.h"
@@ -23,9 +23,14 @@ namespace {
 
 constexpr unsigned kBatch = JpegStream::kRowBatch;
 
-bool fits_in_memory(std::size_t bytes) { return bytes <= SORNDEC_MAX_MEMORY; }
+// Whether the DIB and the stream's own buffers fit the limit; libjpeg gets what is left.
+bool fits_in_memory(const JpegStream& stream, std::size_t dib_bytes) {
+    return dib_bytes + JpegStream::own_bytes(stream.width()) <= memory_limit();
+}
 
-std::size_t jpeg_budget(std::size_t ours) { return SORNDEC_MAX_MEMORY - ours; }
+std::size_t jpeg_budget(const JpegStream& stream, std::size_t dib_bytes) {
+    return memory_limit() - dib_bytes - JpegStream::own_bytes(stream.width());
+}
 
 // Decodes every row straight into the DIB, handing each batch on to `follower` (when set)
 // for the work that goes on beside the decoder.
@@ -45,116 +50,30 @@ std::int16_t decode_into_dib(JpegStream& stream, BYTE* block, const DibLayout& l
     return SORNDEC_OK;
 }
 
-// --- mode 0: rows straight into the DIB, a palette from every 4th pixel of every 4th row --
+// --- mode 0: rows straight into the DIB, a palette from every 4th pixel of every 4th row
+// (of every pixel of a small photo) --------------------------------------------------------
 
 std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocator& allocator, Palette& palette) {
     const DibLayout layout = dib_layout(stream.width(), stream.height(), 24, 0);
-    if (!fits_in_memory(layout.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
-    if (std::int16_t rc = stream.start(OutputFormat::Bgr, jpeg_budget(layout.total_bytes)); rc < 0) return rc;
+    if (!fits_in_memory(stream, layout.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
+    if (std::int16_t rc = stream.start(OutputFormat::Bgr, jpeg_budget(stream, layout.total_bytes)); rc < 0) return rc;
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
     clear_row_padding(block, layout);
     // The palette's statistics follow the decoder on a second thread, a few rows behind it.
     ColorHistogram histogram;
+    const std::uint32_t step = std::size_t{layout.width} * layout.height <= kSmallPicture ? 1 : 4;
     RowPipeline sampler(
         [&](std::uint32_t first, unsigned count) {
             for (std::uint32_t y = first; y < first + count; ++y) {
-                if (y % 4 == 0) histogram.add_bgr_row(dib_row(block, layout, y), layout.width, 4);
+                if (y % step == 0) histogram.add_bgr_row(dib_row(block, layout, y), layout.width, step);
             }
         },
         kBatch, spare_cores());
     if (std::int16_t rc = decode_into_dib(stream, block, layout, watch, &sampler); rc < 0) return rc;
     std::vector<ColorSample> samples = histogram.samples();
     if (!median_cut(samples, 256, watch, palette)) return SORNDEC_ERR_ABORTED;
-    return SORNDEC_OK;
-}
-
-// --- modes 2 and 3: decode to RGB, choose colours, then map every row into the DIB -------
-
-std::int16_t expand_indexed(JpegStream& stream, DWORD flags, unsigned max_colors, WORD bit_count, AbortWatch& watch,
-                            DibAllocator& allocator, Palette& palette) {
-    const std::uint32_t width = stream.width();
-    const std::uint32_t height = stream.height();
-    const std::size_t rgb_stride = std::size_t{width} * 3;
-    const std::size_t rgb_bytes = rgb_stride * height;
-    const DibLayout largest = dib_layout(width, height, bit_count, max_colors);
-    if (!fits_in_memory(rgb_bytes + largest.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
-    if (std::int16_t rc = stream.start(OutputFormat::Rgb, jpeg_budget(rgb_bytes + largest.total_bytes), Precision::Fast); rc < 0) {
-        return rc;
-    }
-    std::unique_ptr<BYTE[]> rgb(new (std::nothrow) BYTE[rgb_bytes]);
-    if (!rgb) return SORNDEC_ERR_NO_MEMORY;
-
-    const bool photo_palette = (flags & SORNDEC_PHOTO_PALETTE) != 0;
-    ColorHistogram histogram;
-    BYTE* rows[kBatch];
-    for (std::uint32_t y = 0; y < height;) {
-        const unsigned count = std::min<std::uint32_t>(kBatch, height - y);
-        for (unsigned i = 0; i < count; ++i) rows[i] = rgb.get() + (y + i) * rgb_stride;
-        if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
-        if (photo_palette) {
-            for (unsigned i = 0; i < count; ++i) {
-                if ((y + i) % 2 == 0) histogram.add_rgb_row(rows[i], width, 2);
-            }
-        }
-        y += count;
-        if (watch.work(std::size_t{width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
-    }
-    if (std::int16_t rc = stream.finish(); rc < 0) return rc;
-
-    if (photo_palette) {
-        std::vector<ColorSample> samples = histogram.samples();
-        if (!median_cut(samples, max_colors, watch, palette)) return SORNDEC_ERR_ABORTED;
-        // Few colours gain most from the refinement, and cost least per pass.
-        const unsigned passes = max_colors <= 16 ? 8 : 3;
-        if (!refine_palette(samples, passes, watch, palette)) return SORNDEC_ERR_ABORTED;
-    } else {
-        palette = max_colors <= 16 ? vga_palette() : cube_palette();
-    }
-    if (palette.count == 0) palette.colors[palette.count++] = Rgb{};
-
-    const DibLayout layout = dib_layout(width, height, bit_count, palette.count);
-    BYTE* block = allocator.allocate(layout.total_bytes);
-    if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
-    write_dib_header(block, layout);
-    clear_row_padding(block, layout);
-    write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
-
-    const Diffusion diffusion = (flags & SORNDEC_DITHER) != 0 ? Diffusion::FloydSteinberg : Diffusion::None;
-    const InverseMap map(palette);
-    StripWork strips;
-    strips.units_per_row = 2 * std::size_t{width};  // diffusion costs about twice what decoding does
-    strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop,
-                     std::atomic<std::uint32_t>& rows_done, const std::function<void()>* after_batch) {
-        ColorDither dither(width, palette, map, diffusion);
-        // 4-bit rows are mapped into whole bytes first, then packed.
-        std::vector<BYTE> unpacked(bit_count == 4 ? std::size_t{width} * kBatch : 0);
-        const BYTE* in[kBatch];
-        BYTE* out[kBatch];
-        for (std::uint32_t y = first; y < end;) {
-            if (stop) return false;
-            // One band of diffusion at a time, so that a stop is seen within a fraction of a ms.
-            const unsigned count = std::min<std::uint32_t>(kSweepRows, end - y);
-            for (unsigned i = 0; i < count; ++i) {
-                in[i] = rgb.get() + (y + i) * rgb_stride;
-                out[i] = bit_count == 8 ? dib_row(block, layout, y + i) : unpacked.data() + std::size_t{i} * width;
-            }
-            dither.map_rows(in, out, count);
-            if (bit_count == 4) {
-                for (unsigned i = 0; i < count; ++i) pack_nibbles(out[i], width, dib_row(block, layout, y + i));
-            }
-            y += count;
-            rows_done += count;
-            if (after_batch != nullptr) (*after_batch)();
-        }
-        return true;
-    };
-    // Strips of about 64 rows, whatever the machine, so that a photo always comes out the same.
-    const unsigned strip_count = std::max(1u, height / 64);
-    if (!map_in_strips(height, strip_count, strips, watch)) {
-        return watch.stopped() ? SORNDEC_ERR_ABORTED : SORNDEC_ERR_NO_MEMORY;
-    }
     return SORNDEC_OK;
 }
 
@@ -167,8 +86,10 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
     // Every level counts when the pixels are the levels themselves.
     const Precision precision = dithered ? Precision::Fast : Precision::Full;
     const DibLayout layout = dib_layout(stream.width(), stream.height(), 8, palette.count);
-    if (!fits_in_memory(layout.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
-    if (std::int16_t rc = stream.start(OutputFormat::Gray, jpeg_budget(layout.total_bytes), precision); rc < 0) return rc;
+    if (!fits_in_memory(stream, layout.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
+    if (std::int16_t rc = stream.start(OutputFormat::Gray, jpeg_budget(stream, layout.total_bytes), precision); rc < 0) {
+        return rc;
+    }
     BYTE* block = allocator.allocate(layout.total_bytes);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
@@ -210,8 +131,8 @@ std::int16_t expand_photo(const BYTE* data, std::size_t size, DWORD flags, Abort
     if (std::int16_t rc = stream.read_header(); rc < 0) return rc;
     switch (flags & SORNDEC_MODE_MASK) {
         case SORNDEC_MODE_TRUE_COLOR: return expand_true_color(stream, watch, allocator, palette);
-        case SORNDEC_MODE_COLORS_236: return expand_indexed(stream, flags, 236, 8, watch, allocator, palette);
-        case SORNDEC_MODE_COLORS_16: return expand_indexed(stream, flags, 16, 4, watch, allocator, palette);
+        case SORNDEC_MODE_COLORS_236: return expand_indexed(data, size, stream, flags, 236, 8, watch, allocator, palette);
+        case SORNDEC_MODE_COLORS_16: return expand_indexed(data, size, stream, flags, 16, 4, watch, allocator, palette);
         default: return expand_gray(stream, flags, watch, allocator, palette);
     }
 }

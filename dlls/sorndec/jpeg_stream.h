@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <windows.h>
 
@@ -36,16 +37,27 @@ public:
 
     // Each step returns SORNDEC_OK or a negative SORNDEC_ERR_ code.
     [[nodiscard]] std::int16_t read_header();
-    // `memory_budget`: what libjpeg may allocate for itself (coefficients of progressive files).
+    // `memory_budget`: what libjpeg may allocate for itself (coefficients of progressive
+    // files). `passes` 2 lets the rows be read twice; it needs a file of several scans.
     [[nodiscard]] std::int16_t start(OutputFormat format, std::size_t memory_budget,
-                                     Precision precision = Precision::Full);
+                                     Precision precision = Precision::Full, unsigned passes = 1);
     // Decodes the next `count` rows (count <= rows left) into `rows`.
     [[nodiscard]] std::int16_t read_rows(BYTE* const* rows, unsigned count);
+    // After the last row of the first pass: back to the first row for the second.
+    [[nodiscard]] std::int16_t rewind();
     [[nodiscard]] std::int16_t finish();
 
     std::uint32_t width() const { return cinfo_.image_width; }
     std::uint32_t height() const { return cinfo_.image_height; }
     unsigned next_row() const { return cinfo_.output_scanline; }
+    // One component: every pixel is grey.
+    bool is_gray() const { return cinfo_.jpeg_color_space == JCS_GRAYSCALE; }
+    bool has_several_scans() const;
+    // What libjpeg holds while it decodes a file of several scans: every coefficient of the
+    // picture, 2 bytes a sample, MCU padding included. 0 for a file of one scan.
+    std::size_t coefficient_bytes() const;
+    // What start() itself needs beside libjpeg, for a picture `width` wide.
+    static std::size_t own_bytes(std::uint32_t width);
 
     // Rows per read_rows call that keep libjpeg from copying through its own buffer.
     static constexpr unsigned kRowBatch = 16;
@@ -55,15 +67,25 @@ public:
     struct Trap {
         jpeg_error_mgr errors{};
         jpeg_progress_mgr progress{};
+        jpeg_source_mgr source{};
         std::jmp_buf jump{};
         std::int16_t code = 0;
-        bool rows_pending = true;  // the data running out now loses part of the image
+        bool header_read = false;  // before it, the data running out is always a truncation
+        bool ran_out = false;      // the file ended before its end marker
+        unsigned first_scans = 0;  // bit per component: the first scan of its coefficients began
         AbortWatch* watch = nullptr;
     };
 
 private:
+    void absorb_input();
+    [[nodiscard]] std::int16_t read_rows_raw(BYTE* const* rows, unsigned count);
+
     jpeg_decompress_struct cinfo_{};
     Trap trap_{};
+    OutputFormat format_ = OutputFormat::Rgb;
+    bool buffered_ = false;
+    // Adobe CMYK rows as libjpeg gives them, before they become RGB.
+    std::vector<BYTE> cmyk_;
 };
 
 }  // namespace sorndec

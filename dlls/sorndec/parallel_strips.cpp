@@ -18,6 +18,11 @@ std::atomic<HelperPolicy> helper_policy{HelperPolicy::WhenCoresAreSpare};
 
 void set_helper_policy(HelperPolicy policy) { helper_policy = policy; }
 
+void strip_bounds(std::uint32_t height, unsigned strips, unsigned i, std::uint32_t& first, std::uint32_t& end) {
+    first = static_cast<std::uint32_t>(std::uint64_t{height} * i / strips);
+    end = static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / strips);
+}
+
 bool spare_cores() {
     if (helper_policy != HelperPolicy::WhenCoresAreSpare) return helper_policy == HelperPolicy::Always;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -32,16 +37,12 @@ bool map_in_strips(std::uint32_t height, unsigned strips, const StripWork& work,
     std::atomic<bool> failed{false};
     std::atomic<unsigned> next_strip{0};
     std::atomic<std::uint32_t> rows_done{0};
-    const auto bounds = [&](unsigned i, std::uint32_t& first, std::uint32_t& end) {
-        first = static_cast<std::uint32_t>(std::uint64_t{height} * i / strips);
-        end = static_cast<std::uint32_t>(std::uint64_t{height} * (i + 1) / strips);
-    };
     // Takes strips until none are left; false when one failed or the work stopped.
     const auto take_strips = [&](const std::function<void()>* after_batch) {
         for (unsigned i = next_strip++; i < strips && !stop; i = next_strip++) {
             std::uint32_t first = 0;
             std::uint32_t end = 0;
-            bounds(i, first, end);
+            strip_bounds(height, strips, i, first, end);
             bool ok = false;
             try {
                 ok = work.map(first, end, stop, rows_done, after_batch);

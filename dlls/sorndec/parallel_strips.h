@@ -32,6 +32,9 @@ bool spare_cores();
 enum class HelperPolicy { WhenCoresAreSpare, Always, Never };
 void set_helper_policy(HelperPolicy policy);
 
+// Rows [first, end) of strip `i` of `strips` over `height` rows.
+void strip_bounds(std::uint32_t height, unsigned strips, unsigned i, std::uint32_t& first, std::uint32_t& end);
+
 // True when every strip was mapped; false when the watch asked to stop or a strip failed.
 // Returns only once no strip is running any more.
 [[nodiscard]] bool map_in_strips(std::uint32_t height, unsigned strips, const StripWork& work, AbortWatch& watch);

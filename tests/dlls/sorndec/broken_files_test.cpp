@@ -17,13 +17,21 @@ std::vector<std::uint8_t> good_jpeg(bool progressive = false) {
     return encode_jpeg(synthetic_photo(96, 64), {.quality = 90, .progressive = progressive});
 }
 
-// Offset of the first byte after the FF xx marker `code`.
-std::size_t after_marker(const std::vector<std::uint8_t>& jpeg, std::uint8_t code) {
+// Offset of the first byte after the `nth` FF xx marker `code` (counted from 0).
+std::size_t after_marker(const std::vector<std::uint8_t>& jpeg, std::uint8_t code, int nth = 0) {
     for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i + 2;
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code && nth-- == 0) return i + 2;
     }
     ADD_FAILURE() << "no marker " << int{code};
     return 0;
+}
+
+// The frame header turned into another process with other samples (12-bit, lossless).
+std::vector<std::uint8_t> with_frame(std::vector<std::uint8_t> jpeg, std::uint8_t sof, std::uint8_t precision) {
+    const std::size_t frame = after_marker(jpeg, 0xC0);
+    jpeg[frame - 1] = sof;
+    jpeg[frame + 2] = precision;
+    return jpeg;
 }
 
 std::vector<std::uint8_t> with_dimensions(std::vector<std::uint8_t> jpeg, unsigned width, unsigned height) {
@@ -67,6 +75,8 @@ TEST_F(BrokenFiles, EachKindGivesItsOwnNegativeResultAndLeavesNothing) {
     const auto jpeg = good_jpeg();
     const auto progressive = good_jpeg(true);
     const std::size_t scan = after_marker(jpeg, 0xDA);
+    // The first scan of a progressive file gives every row its DC values.
+    const std::size_t in_first_scan = (after_marker(progressive, 0xDA) + after_marker(progressive, 0xDA, 1)) / 2;
     const BrokenCase cases[] = {
         {"empty", [] { return std::vector<std::uint8_t>{}; }, SORNDEC_ERR_EMPTY},
         {"text", [] { const std::string t = "not a photo at all\n"; return std::vector<std::uint8_t>(t.begin(), t.end()); },
@@ -78,7 +88,9 @@ TEST_F(BrokenFiles, EachKindGivesItsOwnNegativeResultAndLeavesNothing) {
         {"cut before the scan", [&] { return cut(jpeg, scan - 4); }, SORNDEC_ERR_TRUNCATED},
         {"cut at the first row", [&] { return cut(jpeg, scan + 40); }, SORNDEC_ERR_TRUNCATED},
         {"cut halfway", [&] { return cut(jpeg, (scan + jpeg.size()) / 2); }, SORNDEC_ERR_TRUNCATED},
-        {"progressive cut halfway", [&] { return cut(progressive, progressive.size() / 2); }, SORNDEC_ERR_TRUNCATED},
+        {"progressive cut in its first scan", [&] { return cut(progressive, in_first_scan); }, SORNDEC_ERR_TRUNCATED},
+        {"12-bit samples", [&] { return with_frame(jpeg, 0xC1, 12); }, SORNDEC_ERR_UNSUPPORTED},
+        {"lossless", [&] { return with_frame(jpeg, 0xC3, 8); }, SORNDEC_ERR_UNSUPPORTED},
         {"zero width", [&] { return with_dimensions(jpeg, 0, 64); }, SORNDEC_ERR_CORRUPT},
         {"huge dimensions", [&] { return with_dimensions(jpeg, 65000, 65000); }, SORNDEC_ERR_TOO_LARGE},
         {"too wide", [&] { return with_dimensions(jpeg, SORNDEC_MAX_DIMENSION + 1, 64); }, SORNDEC_ERR_TOO_LARGE},
@@ -117,6 +129,34 @@ TEST_F(BrokenFiles, EachKindGivesItsOwnNegativeResultAndLeavesNothing) {
     EXPECT_EQ(expand("DIR.IMJ", 0).result, SORNDEC_ERR_NOT_FOUND);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A file that ends after every row has its data still gives its picture, the one libjpeg
+// gives for it: without its end marker, the same as whole; cut halfway through a
+// progressive file, every row at the quality of the scans that came.
+TEST_F(BrokenFiles, EndingLateEnoughStillGivesThePicture) {
+    const auto jpeg = good_jpeg();
+    const auto progressive = good_jpeg(true);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"baseline without its end marker", cut(jpeg, jpeg.size() - 2)},
+        {"progressive without its end marker", cut(progressive, progressive.size() - 2)},
+        {"progressive cut halfway", cut(progressive, progressive.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        const RgbImage reference = decode_reference(c.bytes);  // libjpeg warns on stderr
+        write("SHORT.IMJ", c.bytes);
+        testing::internal::CaptureStderr();
+        const Expanded dib = expand("SHORT.IMJ", 0);
+        ASSERT_EQ(dib.result, SORNDEC_OK) << c.what;
+        EXPECT_EQ(dib.rgb().pixels, reference.pixels) << c.what;
+        for (DWORD flags : {0x01010002u, 0x01010003u, 0x01010004u}) {
+            EXPECT_EQ(expand("SHORT.IMJ", flags).result, SORNDEC_OK) << c.what << ", flags " << flags;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+    }
 }
 
 // Damage inside the compressed rows still leaves a picture of full size: libjpeg warns and

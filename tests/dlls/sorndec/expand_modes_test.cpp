@@ -5,22 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "memory_limit.h"
 #include "parallel_strips.h"
 #include "photo_dir.h"
 #include "test_photos.h"
 
 namespace sorndec_test {
 namespace {
-
-RgbImage as_rgb(const Expanded& dib) {
-    RgbImage image{dib.header.biWidth, dib.header.biHeight, {}};
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            for (int v : dib.pixel(x, y)) image.pixels.push_back(static_cast<std::uint8_t>(v));
-        }
-    }
-    return image;
-}
 
 struct ModeCase {
     const char* what;
@@ -82,7 +73,7 @@ TEST_P(ExpandModes, DibLayoutPaletteAndPixels) {
             for (int x = 0; x < 157; ++x) ASSERT_LT(static_cast<DWORD>(dib.index(x, y)), dib.header.biClrUsed);
         }
     }
-    const double quality = psnr(as_rgb(dib), reference);
+    const double quality = psnr(dib.rgb(), reference);
     if (c.min_psnr > 0) {
         EXPECT_GE(quality, c.min_psnr) << c.what;
     } else if (c.min_psnr < 0) {
@@ -182,6 +173,48 @@ TEST_F(ExpandVariants, ProgressiveGrayAndCaseOfTheName) {
     for (const RGBQUAD& q : gray.color_table) {
         EXPECT_NEAR(q.rgbRed, q.rgbGreen, 2);
         EXPECT_NEAR(q.rgbGreen, q.rgbBlue, 2);
+    }
+}
+
+// A progressive photo whose decoded rows would not fit beside its DIB and coefficients is
+// decoded twice from the coefficients instead: the same picture, byte for byte. The lower
+// limits lie under what keeping the rows takes and over what decoding twice does; a
+// quarter of them leaves too little for either.
+TEST_F(ExpandVariants, DecodingTwiceInsteadOfKeepingRowsGivesTheSamePicture) {
+    const RgbImage photo = synthetic_photo(300, 263);
+    write("PROG.IMJ", encode_jpeg(photo, {.quality = 85, .progressive = true}));
+    write("GRAYPROG.IMJ", encode_jpeg(photo, {.quality = 85, .progressive = true, .gray = true}));
+    const struct {
+        const char* name;
+        std::size_t limit;
+    } cases[] = {{"PROG.IMJ", 560 * 1024}, {"GRAYPROG.IMJ", 360 * 1024}};
+    for (const auto& c : cases) {
+        for (DWORD flags : {0x01010002u, 0x01000003u, 0x00010002u}) {
+            const Expanded kept = expand(c.name, flags);
+            sorndec::set_memory_limit(c.limit);
+            const Expanded twice = expand(c.name, flags);
+            sorndec::set_memory_limit(c.limit / 4);
+            const Expanded refused = expand(c.name, flags);
+            sorndec::set_memory_limit(0);
+            ASSERT_GE(kept.result, 0) << c.name << " " << flags;
+            EXPECT_EQ(twice.result, SORNDEC_OK) << c.name << " " << flags;
+            EXPECT_EQ(twice.bits, kept.bits) << c.name << " " << flags;
+            EXPECT_EQ(twice.palette_block, kept.palette_block) << c.name << " " << flags;
+            EXPECT_EQ(refused.result, SORNDEC_ERR_TOO_LARGE) << c.name << " " << flags;
+        }
+    }
+}
+
+// Adobe CMYK holds inverted inks: with K full, C, M and Y are the picture's R, G and B.
+TEST_F(ExpandVariants, AdobeCmykComesOutAsItsPicture) {
+    const RgbImage photo = synthetic_photo(120, 80);
+    write("CMYK.IMJ", encode_jpeg(photo, {.quality = 95, .cmyk = true}));
+    for (DWORD flags : {0x00000000u, 0x01010002u, 0x01010003u, 0x01010004u}) {
+        const Expanded dib = expand("CMYK.IMJ", flags);
+        ASSERT_EQ(dib.result, SORNDEC_OK) << flags;
+        if (flags == 0) {
+            EXPECT_GE(psnr(dib.rgb(), photo), 30);
+        }
     }
 }
 

@@ -37,6 +37,17 @@ std::array<int, 3> Expanded::pixel(int x, int y) const {
     return {q.rgbRed, q.rgbGreen, q.rgbBlue};
 }
 
+RgbImage Expanded::rgb() const {
+    RgbImage image{header.biWidth, header.biHeight, {}};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int v : pixel(x, y)) image.pixels.push_back(static_cast<std::uint8_t>(v));
+        }
+    }
+    return image;
+}
+
 void PhotoDir::SetUp() {
     std::string templ = (std::filesystem::temp_directory_path() / "vmr-sorndec-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);

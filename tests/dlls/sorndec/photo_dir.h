@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sorndec.h"
+#include "test_photos.h"
 
 namespace sorndec_test {
 
@@ -31,6 +32,7 @@ struct Expanded {
     // R, G, B of pixel (x, y), y counted from the top, through the colour table if any.
     std::array<int, 3> pixel(int x, int y) const;
     int index(int x, int y) const;  // palette index of an indexed DIB
+    RgbImage rgb() const;           // every pixel, top row first
 };
 
 class PhotoDir : public ::testing::Test {

@@ -1,9 +1,16 @@
 // The quantiser's parts where a fault hides behind a plausible picture: the nearest-colour
-// search with its early exit, and the palette a median cut gives for few colours.
+// search with its early exit, the palette a median cut gives for few colours, the grays
+// chosen for a gray photo and the exact colours of a small one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
+#include "color_histogram.h"
+#include "gray_level_dither.h"
+#include "gray_palette.h"
 #include "median_cut.h"
 #include "nearest_color.h"
 #include "palette_refine.h"
@@ -70,6 +77,85 @@ TEST(MedianCut, SplitsBetweenClustersAtTheirMeans) {
     EXPECT_EQ(a.g, 40);
     EXPECT_EQ(b.r, 205);
     EXPECT_EQ(b.b, 160);
+}
+
+// A photo of few grays gets exactly them; one of more gets the most grays allowed, spread
+// where its pixels are, so that no level lies far from a gray.
+TEST(GrayPalette, EveryLevelWhenFewTheBestOnesWhenMany) {
+    LevelCounts few{};
+    for (int level : {3, 40, 41, 200, 255}) few[static_cast<std::size_t>(level)] = 10;
+    Palette palette = gray_palette(few, 236);
+    ASSERT_EQ(palette.count, 5u);
+    const BYTE levels[] = {3, 40, 41, 200, 255};
+    for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(palette.colors[i].g, levels[i]);
+
+    LevelCounts all{};
+    for (std::size_t level = 0; level < 256; ++level) all[level] = 1000;
+    all[128] = 1000000;  // one level takes most pixels: it must be a gray of its own
+    for (unsigned max : {236u, 16u}) {
+        palette = gray_palette(all, max);
+        ASSERT_EQ(palette.count, max);
+        int worst = 0;
+        bool has_128 = false;
+        for (int level = 0; level < 256; ++level) {
+            int nearest = 255;
+            for (unsigned i = 0; i < palette.count; ++i) nearest = std::min(nearest, std::abs(palette.colors[i].g - level));
+            worst = std::max(worst, nearest);
+        }
+        for (unsigned i = 0; i < palette.count; ++i) {
+            has_128 = has_128 || palette.colors[i].g == 128;
+            EXPECT_EQ(palette.colors[i].r, palette.colors[i].b);
+            if (i > 0) {
+                EXPECT_LT(palette.colors[i - 1].g, palette.colors[i].g);
+            }
+        }
+        EXPECT_TRUE(has_128) << max;
+        EXPECT_LE(worst, max == 236 ? 1 : 10) << max;
+    }
+}
+
+// Diffusion keeps a flat level between two grays at its mean; without it, the nearest.
+TEST(GrayLevelDither, KeepsTheMeanBetweenGrays) {
+    Palette grays;
+    for (BYTE level : {0, 100, 200}) grays.colors[grays.count++] = {level, level, level};
+    constexpr std::size_t kWidth = 64;
+    std::vector<BYTE> row(kWidth, 130);
+    std::vector<BYTE> out(kWidth * 8);
+    const BYTE* in[8];
+    BYTE* indices[8];
+    for (int i = 0; i < 8; ++i) {
+        in[i] = row.data();
+        indices[i] = out.data() + i * kWidth;
+    }
+    GrayLevelDither(kWidth, grays, Diffusion::FloydSteinberg).map_rows(in, indices, 8);
+    double sum = 0;
+    for (BYTE index : out) {
+        ASSERT_LT(index, 3);
+        sum += grays.colors[index].g;
+    }
+    EXPECT_NEAR(sum / static_cast<double>(out.size()), 130, 1.5);
+    GrayLevelDither(kWidth, grays, Diffusion::None).map_rows(in, indices, 8);
+    for (BYTE index : out) EXPECT_EQ(index, 1);
+}
+
+TEST(ColorHistogram, KeepsExactColoursWhileFewAndTellsGray) {
+    const BYTE row[] = {9, 9, 9, 200, 10, 10, 9, 9, 9, 0, 0, 0};
+    ColorHistogram few(3);
+    few.add_rgb_row(row, 4, 1);
+    const Palette exact = few.exact_colors();
+    ASSERT_EQ(exact.count, 3u);  // in ascending RGB order
+    EXPECT_EQ(exact.colors[0].r, 0);
+    EXPECT_EQ(exact.colors[1].r, 9);
+    EXPECT_EQ(exact.colors[2].r, 200);
+    EXPECT_FALSE(few.all_gray());
+
+    ColorHistogram too_many(2);
+    too_many.add_rgb_row(row, 4, 1);
+    EXPECT_EQ(too_many.exact_colors().count, 0u);
+
+    ColorHistogram gray;
+    gray.add_rgb_row(row, 4, 2);  // pixels 0 and 2 only: both gray
+    EXPECT_TRUE(gray.all_gray());
 }
 
 }  // namespace

@@ -48,13 +48,14 @@ std::vector<std::uint8_t> encode_jpeg(const RgbImage& image, const JpegOptions& 
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = static_cast<JDIMENSION>(image.width);
     cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = options.gray ? 1 : 3;
-    cinfo.in_color_space = options.gray ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.input_components = options.gray ? 1 : (options.cmyk ? 4 : 3);
+    cinfo.in_color_space = options.gray ? JCS_GRAYSCALE : (options.cmyk ? JCS_CMYK : JCS_RGB);
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
+    cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
     if (options.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 4);
     while (cinfo.next_scanline < cinfo.image_height) {
         const std::uint8_t* source = &image.pixels[static_cast<std::size_t>(cinfo.next_scanline) * image.width * 3];
         if (options.gray) {
@@ -62,8 +63,14 @@ std::vector<std::uint8_t> encode_jpeg(const RgbImage& image, const JpegOptions& 
                 row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(
                     (source[3 * x] * 299 + source[3 * x + 1] * 587 + source[3 * x + 2] * 114) / 1000);
             }
+        } else if (options.cmyk) {
+            // Inverted inks with K full: C, M, Y hold R, G, B as they are.
+            for (int x = 0; x < image.width; ++x) {
+                std::copy(source + 3 * x, source + 3 * x + 3, &row[static_cast<std::size_t>(x) * 4]);
+                row[static_cast<std::size_t>(x) * 4 + 3] = 255;
+            }
         } else {
-            std::copy(source, source + row.size(), row.begin());
+            std::copy(source, source + static_cast<std::size_t>(image.width) * 3, row.begin());
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);

@@ -20,6 +20,8 @@ struct JpegOptions {
     int quality = 90;
     bool progressive = false;
     bool gray = false;  // one-channel JPEG
+    bool arithmetic = false;
+    bool cmyk = false;  // Adobe CMYK, its inverted inks giving back the picture
 };
 
 std::vector<std::uint8_t> encode_jpeg(const RgbImage& image, const JpegOptions& options = {});

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "photo_names.h"
@@ -202,6 +203,89 @@ TEST_F(ImjTool, ScalesDownToFitKeepingShapeAndLight) {
     out = decoded("VMR003.IMJ");
     ASSERT_EQ(out.width, 32);
     for (int i : {0, 100, 500, 1023}) EXPECT_NEAR(out.pixels[static_cast<std::size_t>(i) * 3], 188, 4) << i;
+}
+
+// A PNG written with libpng's row interface, so that nothing but what is asked for is in
+// it: samples of `bit_depth` bits, RGB or RGBA, interlaced or not, no colour chunk.
+std::filesystem::path write_raw_png(const std::filesystem::path& path, int width, int height, int bit_depth, bool alpha,
+                                    bool interlaced, const std::vector<std::uint16_t>& samples) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bit_depth,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = alpha ? 4 : 3;
+    const std::size_t sample_bytes = bit_depth / 8;
+    std::vector<std::uint8_t> bytes(samples.size() * sample_bytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (sample_bytes == 2) {
+            bytes[2 * i] = static_cast<std::uint8_t>(samples[i] >> 8);
+            bytes[2 * i + 1] = static_cast<std::uint8_t>(samples[i]);
+        } else {
+            bytes[i] = static_cast<std::uint8_t>(samples[i]);
+        }
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<std::size_t>(y)] = bytes.data() + static_cast<std::size_t>(y) * width * channels * sample_bytes;
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
+// PNG samples come out as viewers show them: 16-bit ones without gAMA or sRGB as sRGB
+// values, not linear light; every row of an interlaced 16-bit file in its place; and
+// transparent parts mixed with the white beneath them as stored values.
+TEST_F(ImjTool, PngSamplesComeOutAsViewersShowThem) {
+    constexpr int kSize = 16;
+    struct Case {
+        const char* what;
+        int bit_depth;
+        bool alpha;
+        bool interlaced;
+        std::uint16_t top[4];     // R, G, B, A of the upper half
+        std::uint16_t bottom[4];  // and of the lower half
+        int want_top[3];
+        int want_bottom[3];
+    };
+    const Case cases[] = {
+        {"16-bit, no gAMA", 16, false, false, {0x8080, 0x4040, 0xC0C0, 0}, {0x2020, 0xE0E0, 0x1010, 0}, {128, 64, 192}, {32, 224, 16}},
+        {"interlaced 16-bit", 16, false, true, {0x8080, 0x4040, 0xC0C0, 0}, {0x2020, 0xE0E0, 0x1010, 0}, {128, 64, 192}, {32, 224, 16}},
+        // Half transparent red over white: (255, 127, 127) when mixed as stored values,
+        // (255, 188, 188) when mixed in linear light.
+        {"8-bit RGBA", 8, true, false, {255, 0, 0, 128}, {0, 0, 255, 255}, {255, 127, 127}, {0, 0, 255}},
+        {"interlaced 16-bit RGBA", 16, true, true, {0, 0, 0, 0}, {0xFFFF, 0, 0, 0x8080}, {255, 255, 255}, {255, 127, 127}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint16_t> samples;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const std::uint16_t* p = y < kSize / 2 ? c.top : c.bottom;
+                samples.insert(samples.end(), p, p + (c.alpha ? 4 : 3));
+            }
+        }
+        std::filesystem::remove_all(photos);
+        std::filesystem::create_directories(photos);
+        const auto file = write_raw_png(root / "raw.png", kSize, kSize, c.bit_depth, c.alpha, c.interlaced, samples);
+        ASSERT_EQ(imj("add --dir " + photos.string() + " " + file.string()).exit_code, 0) << c.what;
+        const RgbImage out = decoded("VMR001.IMJ");
+        for (int y : {0, 3, 12, 15}) {  // rows of both halves, away from the edge between them
+            const int* want = y < kSize / 2 ? c.want_top : c.want_bottom;
+            for (int x : {0, 7, 15}) {
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(out.pixels[(static_cast<std::size_t>(y) * kSize + x) * 3 + k], want[k], 3)
+                        << c.what << " at " << x << "," << y << " channel " << k;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ImjTool, WritesBaselineJfif) {
