@@ -240,11 +240,22 @@ std::size_t add_choice_topic(help::HelpFile& file, const std::string& keyword, c
     return file.topics.size() - 1;
 }
 
-BOOL open_at(const std::string& file_name, std::optional<std::string> keyword) {
+// The help window belongs to the program that asked for it: brought to the top, the
+// program's window gives the keyboard back to its help as it would to a dialog.
+void open_for(HWND help, HWND caller) {
+    user::Window* w = user::find(help);
+    user::Window* asking = user::find(caller);
+    if (!w) return;
+    asking = asking ? user::top_level_of(asking) : nullptr;
+    w->opened_for = asking && asking != w ? asking->hwnd : HWND();
+}
+
+BOOL open_at(HWND caller, const std::string& file_name, std::optional<std::string> keyword) {
     auto file = open_help_file(file_name);
     if (!file || file->topics.empty()) return FALSE;
     if (!ensure_window()) return FALSE;
     Viewer& v = *viewer;
+    open_for(v.window, caller);
     v.file = std::move(*file);
     v.history.clear();
     std::size_t topic = 0;
@@ -273,7 +284,7 @@ std::optional<std::string> shown_topic() {
 
 }  // namespace win16::help
 
-BOOL WinHelp(HWND, LPCSTR help_file, UINT command, DWORD_PTR data) {
+BOOL WinHelp(HWND caller, LPCSTR help_file, UINT command, DWORD_PTR data) {
     const std::string file = help_file ? help_file : "";
     switch (command) {
     case HELP_QUIT:
@@ -281,13 +292,13 @@ BOOL WinHelp(HWND, LPCSTR help_file, UINT command, DWORD_PTR data) {
         return TRUE;
     case HELP_INDEX:
     case HELP_CONTEXT:
-        return open_at(file, std::nullopt);
+        return open_at(caller, file, std::nullopt);
     case HELP_KEY: {
         const auto* keyword = reinterpret_cast<LPCSTR>(data);
-        return open_at(file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
+        return open_at(caller, file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
     }
     case HELP_HELPONHELP:
-        return open_at(kOwnHelpFile, std::nullopt);
+        return open_at(caller, kOwnHelpFile, std::nullopt);
     default:
         return FALSE;
     }
