@@ -10,6 +10,7 @@ namespace blanking_test {
 namespace {
 
 constexpr DWORD kTimerPeriod = 1000;
+constexpr int kMostUnplannedWaits = 50;
 
 win16::host::InputEvent key_event(win16::host::InputKind kind, WORD vk, char ch) {
     win16::host::InputEvent event;
@@ -30,8 +31,12 @@ void StepHost::wait(std::optional<DWORD> until) {
         step();
         return;
     }
-    // A loop the test did not plan for: Esc ends a dialog, so the test fails instead of hanging.
-    ++unplanned_waits;
+    // A loop the test did not plan for: Esc ends a dialog, so the test fails instead of
+    // hanging; loops inside loops without end are ended by a quit.
+    if (++unplanned_waits == kMostUnplannedWaits) {
+        ADD_FAILURE() << "loops inside loops kept waiting for input";
+        PostQuitMessage(99);
+    }
     press(VK_ESCAPE);
     if (until) win16::set_virtual_clock(*until);
 }
