@@ -177,11 +177,14 @@ private:
 }  // namespace
 
 std::unique_ptr<host::Host> create_host(std::string* error) {
-    // Without a desktop SDL would fall back to drivers that show nothing to anyone.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        *error = "no display to show on: DISPLAY is not set (use --host=headless)";
+    // X only (a Wayland desktop serves it through XWayland): given any choice, SDL falls back
+    // to drivers that show nothing to anyone when the X display cannot be opened.
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        *error = "no display to show windows on: DISPLAY is not set (for a headless session use --host=headless)";
         return nullptr;
     }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // Our idle time must not hide the user's: let the desktop's own screen saver run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Alt+Tab reaches the full-screen window instead of minimising it.
@@ -195,7 +198,8 @@ std::unique_ptr<host::Host> create_host(std::string* error) {
     // window, menu and dialog shown once, gone, and shown again a tenth of a second later.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the display: ") + SDL_GetError();
+        *error = "cannot open the X display " + std::string(display) + ": " + SDL_GetError();
+        SDL_Quit();
         return nullptr;
     }
     SDL_DisplayMode mode;

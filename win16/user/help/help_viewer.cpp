@@ -242,20 +242,32 @@ std::size_t add_choice_topic(help::HelpFile& file, const std::string& keyword, c
 
 // The help window belongs to the program that asked for it: brought to the top, the
 // program's window gives the keyboard back to its help as it would to a dialog.
-void open_for(HWND help, HWND caller) {
+void open_for(HWND help, HWND asked_by) {
     user::Window* w = user::find(help);
-    user::Window* asking = user::find(caller);
+    user::Window* asking = user::find(asked_by);
     if (!w) return;
     asking = asking ? user::top_level_of(asking) : nullptr;
     w->opened_for = asking && asking != w ? asking->hwnd : HWND();
 }
 
-BOOL open_at(HWND caller, const std::string& file_name, std::optional<std::string> keyword) {
+// The help engine's own word when a file will not do: missing, damaged, or not a file at all.
+void say_cannot_open(HWND owner, const std::string& file_name) {
+    std::string name = file_name.substr(file_name.find_last_of("\\:") + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string text = name.empty() ? "Cannot open the help file." : "Cannot open the help file " + name + ".";
+    MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL open_at(HWND owner, const std::string& file_name, std::optional<std::string> keyword) {
     auto file = open_help_file(file_name);
-    if (!file || file->topics.empty()) return FALSE;
+    if (!file || file->topics.empty()) {
+        say_cannot_open(owner, file_name);
+        return FALSE;
+    }
     if (!ensure_window()) return FALSE;
     Viewer& v = *viewer;
-    open_for(v.window, caller);
+    open_for(v.window, owner);
     v.file = std::move(*file);
     v.history.clear();
     std::size_t topic = 0;
@@ -284,7 +296,7 @@ std::optional<std::string> shown_topic() {
 
 }  // namespace win16::help
 
-BOOL WinHelp(HWND caller, LPCSTR help_file, UINT command, DWORD_PTR data) {
+BOOL WinHelp(HWND owner, LPCSTR help_file, UINT command, DWORD_PTR data) {
     const std::string file = help_file ? help_file : "";
     switch (command) {
     case HELP_QUIT:
@@ -292,13 +304,13 @@ BOOL WinHelp(HWND caller, LPCSTR help_file, UINT command, DWORD_PTR data) {
         return TRUE;
     case HELP_INDEX:
     case HELP_CONTEXT:
-        return open_at(caller, file, std::nullopt);
+        return open_at(owner, file, std::nullopt);
     case HELP_KEY: {
         const auto* keyword = reinterpret_cast<LPCSTR>(data);
-        return open_at(caller, file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
+        return open_at(owner, file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
     }
     case HELP_HELPONHELP:
-        return open_at(caller, kOwnHelpFile, std::nullopt);
+        return open_at(owner, kOwnHelpFile, std::nullopt);
     default:
         return FALSE;
     }
