@@ -1,5 +1,6 @@
 #include "blanking/blanking.h"
 
+#include "blanking/full_screen_window.h"
 #include "blanking/photo_choice.h"
 #include "blanking/photo_names.h"
 #include "render/presentation.h"
@@ -7,6 +8,10 @@
 #include "watch/tick.h"
 
 void start_blanking() {
+    // A full-screen window closed meanwhile is made again; without one nothing changes, so
+    // that the cursor is not left hidden over an open desktop.
+    if (!IsWindow(app.hwnd_full) && !create_full_screen_window(app.h_instance)) return;
+
     app.focus_before_blank = GetFocus();
     ShowCursor(FALSE);
     ShowWindow(app.hwnd_full, SW_SHOWNORMAL);

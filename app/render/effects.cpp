@@ -33,6 +33,8 @@ constexpr WORD CYCLE_ROWS = 4;
 constexpr DWORD SCRATCH_SIZE = 1024;
 constexpr WORD ROW_CONSTANT = 0xFFFF;  // -1, passed between field 4 and field 5
 constexpr WORD STOPPED_BY_INPUT = 2;
+// Word 3 of the scratch block tells the library not to stop the transition for input.
+constexpr int SCRATCH_KEEP_GOING = 3;
 
 // Input waiting before a transition is dropped, never handed to a window procedure: the
 // main window's default procedure would close the program on Alt+F4 under the locked
@@ -63,19 +65,23 @@ WORD effect_blit(HDC dc, std::int16_t x, std::int16_t y, HBITMAP bitmap, DWORD r
     GetObject(bitmap, sizeof info, &info);
     SelectObject(memory, bitmap);
 
+    // Behind the wake password dialog the input is the dialog's: the transition neither
+    // takes it from the queue nor stops for it.
+    const bool input_is_the_dialogs = app.wake_dialog_open != 0;
     HGLOBAL scratch = GlobalAlloc(GMEM_ZEROINIT, SCRATCH_SIZE);
     if (auto* words = static_cast<WORD*>(GlobalLock(scratch))) {
         words[0] = words[1] = words[2] = 0;
+        words[SCRATCH_KEEP_GOING] = input_is_the_dialogs ? 1 : 0;
         GlobalUnlock(scratch);
     }
 
-    drop_input_before_transition();
+    if (!input_is_the_dialogs) drop_input_before_transition();
 
     const EffectRow& effect = effect_table[row];
     const WORD result =
         call_dravelt_transition(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, rop, effect.id, effect.field2,
                                 effect.field3, effect.field4, ROW_CONSTANT, effect.field5, effect.field6, scratch);
-    if (call_dravelt_status() == STOPPED_BY_INPUT) app.input_seen = 1;
+    if (call_dravelt_status() == STOPPED_BY_INPUT && !input_is_the_dialogs) app.input_seen = 1;
 
     GlobalFree(scratch);
     DeleteDC(memory);

@@ -17,6 +17,8 @@ BOOL took_input_after_grace(UINT first, UINT last) {
 }  // namespace
 
 extern "C" WORD CALLBACK PEEK_INPUT() {
+    // A photo put up behind the wake password dialog leaves the dialog its keys.
+    if (app.wake_dialog_open) return 0;
     if (took_input_after_grace(WM_KEYFIRST, WM_KEYLAST) || took_input_after_grace(WM_MOUSEFIRST, WM_MOUSELAST)) {
         app.input_seen = 1;
         return 1;

@@ -10,7 +10,8 @@ constexpr WORD EFFECT_ROWS = 10;  // rows of the effect table, one transition ea
 // takes the screen to black with a transition and brings the photo in, centred, with another.
 // On a 16-colour display whose colours cannot be set it shows the warning picture instead.
 // 1 when no input arrived (a photo that fails to decode included: the screen is left black),
-// 0 when it did (input_seen is then set and nothing more was drawn).
+// 0 when it did (input_seen is then set and nothing more was drawn). While the wake password
+// dialog is open the pass takes no input at all and returns 1.
 WORD show_photo(LPCSTR path);
 
 // Copies `bitmap` onto `dc` with its top-left corner at (x, y); the caller centres it.
@@ -28,8 +29,9 @@ void effect_clear(WORD red, WORD green, WORD blue);
 
 // Draws `bitmap` onto `dc` at (x, y) through the transition library with effect row `row`
 // (below EFFECT_ROWS). Clears input_seen first and sets it when input stopped the transition;
-// input waiting in the queue before it starts is dropped. 0 for a DC or bitmap of 0 (nothing
-// drawn), else what the library answered.
+// input waiting in the queue before it starts is dropped. While the wake password dialog is
+// open the input is left alone and the library is told not to stop for it. 0 for a DC or
+// bitmap of 0 (nothing drawn), else what the library answered.
 WORD effect_blit(HDC dc, std::int16_t x, std::int16_t y, HBITMAP bitmap, DWORD rop, WORD row);
 
 // A row of the effect table at random: one of the first four in display mode 2004, else any.

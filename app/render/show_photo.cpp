@@ -92,7 +92,8 @@ void present_photo(const PhotoDecode& decode) {
 }  // namespace
 
 WORD show_photo(LPCSTR path) {
-    drop_waiting_input();
+    // Behind the wake password dialog the queue holds the dialog's keys.
+    if (!app.wake_dialog_open) drop_waiting_input();
     app.input_seen = 0;
 
     // A 16-colour display that cannot take a photo's colours shows why instead.

@@ -49,6 +49,12 @@ struct AppState {
     BOOL first_photo;
     BOOL password_ok;
     std::int16_t sequence_pos;
+    // Set once create_windows has made both windows: ticks that arrive before (during the
+    // start-up password) must never blank.
+    BOOL windows_ready;
+    // The wake password dialog is open: the photos go on behind it but take no input, so
+    // that every key reaches the dialog and no second dialog opens.
+    BOOL wake_dialog_open;
 
     // Photo catalogue and decoder flags.
     char photo_names[MAX_PHOTOS][PHOTO_NAME_SIZE];

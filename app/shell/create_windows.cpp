@@ -1,3 +1,4 @@
+#include "blanking/full_screen_window.h"
 #include "shell/app_state.h"
 #include "shell/imports.h"
 #include "shell/main_window.h"
@@ -41,13 +42,13 @@ BOOL create_windows(HINSTANCE instance, int show) {
     ShowWindow(app.hwnd_main, show);
     UpdateWindow(app.hwnd_main);
 
-    app.hwnd_full = CreateWindow("fs_class", "", WS_POPUP, 0, 0, app.screen_max_x + 1, app.screen_max_y + 1,
-                                 app.hwnd_main, 0, instance, NULL);
-    if (!app.hwnd_full) {
+    if (!create_full_screen_window(instance)) {
         return 0;
     }
 
     call_varnoke_install();
     seed_random(LOWORD(GetTickCount()));
+    // From here on the idle watch may blank.
+    app.windows_ready = 1;
     return 1;
 }

@@ -4,6 +4,7 @@ namespace {
 
 FARPROC varnoke_install;
 FARPROC varnoke_remove;
+FARPROC varnoke_activity;
 FARPROC image_expand_mem;
 FARPROC dravelt_transition;
 FARPROC dravelt_status;
@@ -20,6 +21,7 @@ using StatusFn = WORD (*)();
 const ModuleImport program_imports[] = {
     {"VARNOKE", 3, nullptr, &varnoke_install},
     {"VARNOKE", 4, nullptr, &varnoke_remove},
+    {"VARNOKE", 5, nullptr, &varnoke_activity},
     {"SORNDEC", 0, "IMAGE_EXPAND_MEM", &image_expand_mem},
     {"DRAVELT", 2, nullptr, &dravelt_transition},
     {"DRAVELT", 3, nullptr, &dravelt_status},
@@ -28,6 +30,7 @@ const std::size_t program_import_count = sizeof program_imports / sizeof program
 
 WORD call_varnoke_install() { return reinterpret_cast<HookFn>(varnoke_install)(); }
 WORD call_varnoke_remove() { return reinterpret_cast<HookFn>(varnoke_remove)(); }
+WORD call_varnoke_activity() { return reinterpret_cast<HookFn>(varnoke_activity)(); }
 
 std::int16_t call_image_expand_mem(LPCSTR path, HGLOBAL* dib, DWORD reserved, void* palette_block, DWORD flags,
                                    FARPROC abort_proc) {

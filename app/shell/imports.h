@@ -5,9 +5,11 @@
 
 #include "win16/module.h"
 
-// varnoke ordinal 3: install the activity hook; ordinal 4: remove it.
+// varnoke ordinal 3: install the activity hook; ordinal 4: remove it; ordinal 5: non-zero
+// when there was keyboard or mouse input anywhere since it was last asked.
 WORD call_varnoke_install();
 WORD call_varnoke_remove();
+WORD call_varnoke_activity();
 
 // SORNDEC IMAGE_EXPAND_MEM (by name): expands a photo file into a DIB block, whose handle it
 // stores in *dib, and the locked palette block. 0 or more for success, negative for failure.

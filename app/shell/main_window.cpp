@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 #include "shell/settings_store.h"
 #include "shell/startup_values.h"
+#include "watch/idle_watch.h"
 #include "watch/tick.h"
 
 namespace {
@@ -106,6 +107,7 @@ extern "C" LRESULT CALLBACK WND_PROC(HWND hwnd, UINT message, WPARAM wParam, LPA
         on_command(hwnd, wParam);
         return 0;
     case WM_TIMER:
+        timer_tick();
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

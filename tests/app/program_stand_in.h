@@ -11,11 +11,22 @@ namespace app_test {
 
 inline WORD stand_in_hook() { return 1; }
 
+// Ordinal 5: a test sets hook_activity for the next ask to report; every ask is counted.
+inline WORD hook_activity = 0;
+inline int hook_activity_asks = 0;
+inline WORD stand_in_hook_activity() {
+    ++hook_activity_asks;
+    const WORD reported = hook_activity;
+    hook_activity = 0;
+    return reported;
+}
+
 inline const ModuleExport kStandInHookExports[] = {
     {3, nullptr, WIN16_EXPORT_FN(stand_in_hook)},
     {4, nullptr, WIN16_EXPORT_FN(stand_in_hook)},
+    {5, nullptr, WIN16_EXPORT_FN(stand_in_hook_activity)},
 };
-inline const ModuleExportTable kStandInHook{"VARNOKE", kStandInHookExports, 2};
+inline const ModuleExportTable kStandInHook{"VARNOKE", kStandInHookExports, 3};
 
 // Draws every transition at once, as a plain BitBlt, and reports it undisturbed.
 inline WORD stand_in_transition(HDC dest, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,

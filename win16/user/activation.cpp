@@ -28,7 +28,39 @@ void send_activate_app(bool active, HTASK other_task) {
     }
 }
 
+// The window a pop-up belongs to: its owner, or the window it was opened for.
+Window* popup_owner(const Window& w) {
+    if (Window* owner = find(w.owner)) return owner;
+    return find(w.opened_for);
+}
+
+// Ownership cannot loop, but a chain this long would mean it did.
+constexpr int kLongestOwnerChain = 64;
+
+// The activated window becomes the last active pop-up of itself and of every window it
+// belongs to, up to the top of its owner chain.
+void remember_last_active(HWND hwnd) {
+    Window* w = find(hwnd);
+    for (int depth = 0; w && depth < kLongestOwnerChain; ++depth, w = popup_owner(*w)) w->last_active_popup = hwnd;
+}
+
+bool belongs_to(const Window& popup, const Window* w) {
+    const Window* o = &popup;
+    for (int depth = 0; o && depth < kLongestOwnerChain; ++depth, o = popup_owner(*o)) {
+        if (o == w) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+Window* last_active_popup(Window* w) {
+    if (!w) return nullptr;
+    Window* popup = find(w->last_active_popup);
+    if (!popup || popup == w || popup->destroying || popup->foreign || is_child_style(*popup)) return w;
+    if (!(popup->style & WS_VISIBLE) || (popup->style & WS_DISABLED) || !belongs_to(*popup, w)) return w;
+    return popup;
+}
 
 Window* next_window_to_activate(const Window* leaving) {
     if (leaving) {
@@ -67,6 +99,7 @@ void activate(Window* w, WPARAM how) {
         return;
     }
     s.active = new_active;
+    if (new_is_ours) remember_last_active(new_active);
     HTASK ours = current_task();
     if (!(old_task == new_task)) {
         if (old_is_ours && old_task == ours) send_activate_app(false, new_task);

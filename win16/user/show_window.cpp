@@ -137,8 +137,10 @@ BOOL BringWindowToTop(HWND hwnd) {
         if (w->style & WS_VISIBLE) invalidate_all(*w);
         return TRUE;
     }
-    // Win16 also activates a top-level window it brings to the top.
+    // Win16 also activates a top-level window it brings to the top, or rather its last
+    // active pop-up: a window under a dialog, or under the screen it has put up, keeps the
+    // keyboard where the user last had it.
     z_raise(w);
-    if (w->style & WS_VISIBLE) activate(w, WA_ACTIVE);
+    if (w->style & WS_VISIBLE) activate(last_active_popup(w), WA_ACTIVE);
     return TRUE;
 }

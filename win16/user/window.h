@@ -50,6 +50,12 @@ struct Window {
     DWORD ex_style = 0;
     HWND parent;  // child windows only
     HWND owner;   // popup and overlapped windows only
+    // An unowned window opened on another's behalf (the help viewer for the window that
+    // called WinHelp): it counts as that window's pop-up when the window comes to the top.
+    HWND opened_for;
+    // The window last activated among this one and its pop-ups: what BringWindowToTop
+    // activates, as Win16 did.
+    HWND last_active_popup;
     HMENU menu;   // top-level: the menu bar; child: the control id
     HINSTANCE instance;
     HTASK task;

@@ -16,6 +16,9 @@ HWND set_focus(HWND hwnd);
 // The window to activate when `leaving` stops being active: its owner, else the topmost
 // visible, enabled top-level window.
 Window* next_window_to_activate(const Window* leaving);
+// The window that bringing `w` to the top activates: its last active pop-up while that is
+// still shown and enabled, else `w` itself.
+Window* last_active_popup(Window* w);
 
 // --- show and position (show_window.cpp, move_window.cpp) -----------------------------
 void set_window_rect(Window& w, const RECT& outer, bool repaint);

@@ -85,8 +85,9 @@ void write_palette(void* palette_block) {
     }
 }
 
-std::int16_t stand_in_expand(LPCSTR, HGLOBAL* dib, DWORD, void* palette_block, DWORD flags, WORD (*abort_proc)()) {
+std::int16_t stand_in_expand(LPCSTR path, HGLOBAL* dib, DWORD, void* palette_block, DWORD flags, WORD (*abort_proc)()) {
     ++decoder.calls;
+    decoder.paths.emplace_back(path ? path : "");
     decoder.flags = flags;
     decoder.had_abort_proc = abort_proc != nullptr;
     if (decoder.key_during_decode) press('K');
@@ -119,6 +120,7 @@ WORD recording_transition(HDC dest, std::int16_t x, std::int16_t y, std::int16_t
     if (const auto* bytes = static_cast<const BYTE*>(GlobalLock(scratch))) {
         call.scratch_zero = true;
         for (DWORD i = 0; i < call.scratch_size; ++i) call.scratch_zero &= bytes[i] == 0;
+        if (call.scratch_size >= sizeof call.scratch_words) std::memcpy(call.scratch_words, bytes, sizeof call.scratch_words);
         // Back to zero locks means it was handed over unlocked.
         call.scratch_unlocked = !GlobalUnlock(scratch);
     }
@@ -176,6 +178,8 @@ void PresentationTest::SetUp() {
     clock_host.blocking_waits = 0;
     decoder = DecoderScript{};
     transitions = TransitionScript{};
+    app_test::hook_activity = 0;
+    app_test::hook_activity_asks = 0;
     win16::register_module(&app_test::kStandInHook);
     win16::register_module(&kDecoder);
     win16::register_module(&kTransitions);
@@ -189,7 +193,7 @@ void PresentationTest::TearDown() {
     WindowTest::TearDown();
 }
 
-void PresentationTest::start(const win16::display::Mode& mode) {
+void PresentationTest::start(const win16::display::Mode& mode, bool show_full_screen) {
     // A table of cases starts afresh for each: no windows, no program, a zeroed state.
     win16::unload_program();
     win16::user::reset_session();
@@ -203,8 +207,10 @@ void PresentationTest::start(const win16::display::Mode& mode) {
     ASSERT_TRUE(win16::load_program(kProgram, &instance, &error)) << error;
     ASSERT_TRUE(register_classes(instance));
     ASSERT_TRUE(create_windows(instance, SW_SHOWNORMAL));
-    ShowWindow(app.hwnd_full, SW_SHOWNORMAL);
-    UpdateWindow(app.hwnd_full);
+    if (show_full_screen) {
+        ShowWindow(app.hwnd_full, SW_SHOWNORMAL);
+        UpdateWindow(app.hwnd_full);
+    }
     win16::gdi::clear_driver_calls();
     clock_host.blocking_waits = 0;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "../window_test.h"
@@ -32,6 +33,7 @@ struct DecoderScript {
     std::function<void()> during;       // runs inside the call, after any key
 
     int calls = 0;
+    std::vector<std::string> paths;  // of every call, in order
     DWORD flags = 0;
     bool had_abort_proc = false;
 };
@@ -49,6 +51,7 @@ struct TransitionCall {
 
     DWORD scratch_size = 0;
     bool scratch_zero = false;
+    WORD scratch_words[4] = {};  // its first four 16-bit words
     bool scratch_unlocked = false;
     COLORREF source_pixel = 0;   // the source's top-left pixel
     bool input_waiting = false;  // keyboard or mouse messages were queued when it was called
@@ -83,9 +86,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the program on a display of `mode`, makes its windows as at start and shows the
-    // full-screen window, as blanking does; the driver's call record starts empty.
-    void start(const win16::display::Mode& mode);
+    // Loads the program on a display of `mode`, makes its windows as at start and (unless
+    // told otherwise) shows the full-screen window, as blanking does; the driver's call
+    // record starts empty.
+    void start(const win16::display::Mode& mode, bool show_full_screen = true);
 
     // Waits of the program that would have blocked for input (see ClockHost).
     static int blocking_waits();

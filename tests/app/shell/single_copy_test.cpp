@@ -47,6 +47,70 @@ TEST(SingleCopyTest, ASecondStartBringsTheFirstToTheTopAndEndsAtOnce) {
     EXPECT_EQ(first.wait_exit(), 0);
 }
 
+// The window of ours that is active in a state, or null when another program's is.
+json active_window(const json& state) {
+    for (const json& window : state.value("windows", json::array())) {
+        if (window.value("active", false)) return window;
+    }
+    return nullptr;
+}
+
+// A second start raises the first copy's main window. Where the user last worked in front of
+// it (the locked screen, the About box, the help window) is where the keyboard goes back,
+// never to the main window behind it. The first copy shows that window, lets a DOS box take
+// the keyboard, and reports its state for two seconds while the second copy starts.
+void expect_keyboard_back_after_a_second_start(const std::string& shown_by, const std::string& active_class,
+                                               const char* active_title) {
+    VmrSession session;
+    std::string script = shown_by + "state\ndosbox on\nstate\n";
+    for (int i = 0; i < 20; ++i) script += "wait 100\nstate\n";
+    session.write_script("first.txt", script);
+    VmrProcess first(session.arguments("first.txt", {"--clock=real"}), session.work_dir() / "first-errors.txt");
+    const json shown = parse_state(first.read_line());
+    ASSERT_TRUE(shown.is_object());
+    ASSERT_EQ(active_window(shown)["class"], active_class) << shown.dump();
+    const json behind = parse_state(first.read_line());
+    ASSERT_TRUE(behind.is_object());
+    ASSERT_TRUE(active_window(behind).is_null()) << "the DOS box has the keyboard: " << behind.dump();
+
+    const VmrRun second = session.run("state\n");
+    EXPECT_EQ(second.exit_code, 0) << second.errors;
+    EXPECT_TRUE(second.lines.empty());
+
+    json back = nullptr;
+    for (std::string line = first.read_line(); !line.empty(); line = first.read_line()) {
+        const json state = parse_state(line);
+        ASSERT_TRUE(state.is_object()) << line;
+        const json active = active_window(state);
+        if (active.is_null()) continue;
+        EXPECT_NE(active["class"], "vmr_class") << state.dump();
+        if (back.is_null()) back = state;
+    }
+    ASSERT_FALSE(back.is_null()) << "the first copy was never raised";
+    const json active = active_window(back);
+    EXPECT_EQ(active["class"], active_class) << back.dump();
+    if (active_title) {
+        EXPECT_EQ(active["title"], active_title);
+    }
+    EXPECT_EQ(top_visible_class(back), active_class);
+    EXPECT_NE(back["focus"]["class"], "vmr_class");
+    EXPECT_EQ(first.wait_exit(), 0);
+}
+
+TEST(SingleCopyTest, ASecondStartWhileLockedLeavesTheKeyboardWithTheLockedScreen) {
+    // The pointer on the top-right pixel blanks at the first tick that reports no activity
+    // (the move itself is activity).
+    expect_keyboard_back_after_a_second_start("move 1023 0\nwait 2500\n", "fs_class", nullptr);
+}
+
+TEST(SingleCopyTest, ASecondStartGivesTheKeyboardBackToTheAboutBox) {
+    expect_keyboard_back_after_a_second_start("key ALT+H\nkey A\n", "#32770", "About");
+}
+
+TEST(SingleCopyTest, ASecondStartGivesTheKeyboardBackToTheHelpWindow) {
+    expect_keyboard_back_after_a_second_start("key ALT+H\nkey I\n", "win16_help", nullptr);
+}
+
 TEST(SingleCopyTest, CopiesOfDifferentWindowsDirectoriesBothRun) {
     VmrSession session_a;
     VmrSession session_b;

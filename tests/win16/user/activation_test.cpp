@@ -134,6 +134,55 @@ TEST_F(Activation, OwnedWindowsStayAboveTheirOwner) {
     EXPECT_EQ(GetActiveWindow(), b) << "Win16 BringWindowToTop activates a top-level window";
 }
 
+// Win16's BringWindowToTop activates the window's last active pop-up: the dialog above a
+// window, or a pop-up of that dialog, keeps the keyboard when another program raises the
+// window. A pop-up that has gone, or is hidden or disabled since, gives way to the window.
+TEST_F(Activation, BringingAWindowToTheTopActivatesItsLastActivePopup) {
+    enum class After { Nothing, Hidden, Disabled, Destroyed, OwnerActivated };
+    const struct {
+        const char* what;
+        bool nested;  // the pop-up of a pop-up of b was active last
+        After after;
+        bool popup_gets_it;
+    } cases[] = {
+        {"its pop-up", false, After::Nothing, true},
+        {"a pop-up of its pop-up", true, After::Nothing, true},
+        {"a pop-up hidden since", false, After::Hidden, false},
+        {"a pop-up disabled since", false, After::Disabled, false},
+        {"a pop-up destroyed since", false, After::Destroyed, false},
+        {"the window itself active after its pop-up", false, After::OwnerActivated, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND popup = make_window("owned", WS_POPUP | WS_CAPTION, 50, 50, 80, 60, b);
+        HWND inner = c.nested ? make_window("inner", WS_POPUP | WS_CAPTION, 60, 60, 60, 40, popup) : HWND{};
+        ShowWindow(popup, SW_SHOWNORMAL);
+        if (inner) ShowWindow(inner, SW_SHOWNORMAL);
+        HWND last = inner ? inner : popup;
+        ASSERT_EQ(GetActiveWindow(), last);
+        switch (c.after) {
+        case After::Hidden: ShowWindow(last, SW_HIDE); break;
+        case After::Disabled: EnableWindow(last, FALSE); break;
+        case After::Destroyed: DestroyWindow(last); break;
+        case After::OwnerActivated: SetActiveWindow(b); break;
+        case After::Nothing: break;
+        }
+        SetActiveWindow(a);  // another window takes the keyboard meanwhile
+        ASSERT_EQ(GetActiveWindow(), a);
+
+        EXPECT_TRUE(BringWindowToTop(b));
+        const HWND expected = c.popup_gets_it ? last : b;
+        EXPECT_EQ(GetActiveWindow(), expected);
+        EXPECT_EQ(GetFocus(), expected);
+        const auto z = inspect::top_level_windows();
+        ASSERT_FALSE(z.empty());
+        if (IsWindowVisible(last)) {
+            EXPECT_EQ(z.front().hwnd, last) << "the pop-up stays above its owner";
+        }
+        if (IsWindow(popup)) DestroyWindow(popup);
+    }
+}
+
 // As for a modal dialog: the owner is disabled, the dialog activated; the owner's focus
 // child is still the focus when the owner hears of its deactivation.
 TEST_F(Activation, DisablingTheOwnerLeavesItsChildTheFocusUntilDeactivation) {

@@ -240,6 +240,16 @@ std::size_t add_choice_topic(help::HelpFile& file, const std::string& keyword, c
     return file.topics.size() - 1;
 }
 
+// The help window belongs to the program that asked for it: brought to the top, the
+// program's window gives the keyboard back to its help as it would to a dialog.
+void open_for(HWND help, HWND asked_by) {
+    user::Window* w = user::find(help);
+    user::Window* asking = user::find(asked_by);
+    if (!w) return;
+    asking = asking ? user::top_level_of(asking) : nullptr;
+    w->opened_for = asking && asking != w ? asking->hwnd : HWND();
+}
+
 // The help engine's own word when a file will not do: missing, damaged, or not a file at all.
 void say_cannot_open(HWND owner, const std::string& file_name) {
     std::string name = file_name.substr(file_name.find_last_of("\\:") + 1);
@@ -257,6 +267,7 @@ BOOL open_at(HWND owner, const std::string& file_name, std::optional<std::string
     }
     if (!ensure_window()) return FALSE;
     Viewer& v = *viewer;
+    open_for(v.window, owner);
     v.file = std::move(*file);
     v.history.clear();
     std::size_t topic = 0;

@@ -108,6 +108,42 @@ TEST_F(HelpWindow, OpensOnContentsOrAKeywordAndQuitCloses) {
     EXPECT_FALSE(help::shown_topic());
 }
 
+// The help window belongs to the program that asked for it, as a dialog would: when another
+// program brings that program's window to the top, its open help keeps the keyboard.
+TEST_F(HelpWindow, BringingTheAskingWindowToTheTopGivesTheKeyboardBackToItsHelp) {
+    const HWND asking = make_top("asking");
+    const HWND other = make_top("other", 300, 10);
+    ShowWindow(asking, SW_SHOWNORMAL);
+    ShowWindow(other, SW_SHOWNORMAL);
+    ASSERT_TRUE(WinHelp(asking, "test.hlp", HELP_INDEX, 0));
+    const HWND help = FindWindow("win16_help", nullptr);
+    ASSERT_EQ(GetActiveWindow(), help);
+
+    SetActiveWindow(other);
+    EXPECT_TRUE(BringWindowToTop(asking));
+    EXPECT_EQ(GetActiveWindow(), help);
+    EXPECT_EQ(inspect::top_level_windows().front().hwnd, help);
+    EXPECT_EQ(inspect::top_level_windows()[1].hwnd, asking) << "the asking window right behind its help";
+
+    // Once the user works in the window itself again, that is where the keyboard comes back.
+    SetActiveWindow(asking);
+    SetActiveWindow(other);
+    EXPECT_TRUE(BringWindowToTop(asking));
+    EXPECT_EQ(GetActiveWindow(), asking);
+
+    // Help asked for by another window since belongs to that one.
+    ASSERT_TRUE(WinHelp(asking, "test.hlp", HELP_INDEX, 0));
+    ASSERT_EQ(GetActiveWindow(), help);
+    ASSERT_TRUE(WinHelp(other, "test.hlp", HELP_INDEX, 0));
+    SetActiveWindow(other);
+    EXPECT_TRUE(BringWindowToTop(asking));
+    EXPECT_EQ(GetActiveWindow(), asking);
+    SetActiveWindow(help);
+    SetActiveWindow(asking);
+    EXPECT_TRUE(BringWindowToTop(other));
+    EXPECT_EQ(GetActiveWindow(), help);
+}
+
 TEST_F(HelpWindow, LinksAndBackMoveBetweenTopics) {
     ASSERT_TRUE(WinHelp(HWND(), "TEST.HLP", HELP_INDEX, 0));
     const HWND window = FindWindow("win16_help", nullptr);
