@@ -91,6 +91,11 @@ extern "C" LRESULT CALLBACK WND_PROC(HWND hwnd, UINT message, WPARAM wParam, LPA
         return 0;
     }
     case WM_CLOSE:
+        // Ending the program would take the locked screen down with it: only the wake step
+        // (or the end of the session) ends a blanking period.
+        if (app.blank_state != 0) return 0;
+        DestroyWindow(hwnd);
+        return 0;
     case WM_ENDSESSION:
         DestroyWindow(hwnd);
         return 0;

@@ -181,7 +181,7 @@ TEST_F(BlankingOrderTest, TheVgaHasItsStandardColoursBackWhenTheDisplayEnds) {
 }
 
 // Nothing but the wake step ends the locked screen: the keyboard's Close, a close request
-// passed on from the desktop, or a stray WM_CLOSE leave the photo up.
+// passed on from the desktop, or a stray WM_CLOSE, to either window, leave the photo up.
 TEST_F(BlankingOrderTest, CloseRequestsOnTheLockedScreenChangeNothing) {
     const struct {
         const char* what;
@@ -191,6 +191,8 @@ TEST_F(BlankingOrderTest, CloseRequestsOnTheLockedScreenChangeNothing) {
         {"SC_CLOSE", [] { SendMessage(app.hwnd_full, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"SC_CLOSE from the mouse", [] { SendMessage(app.hwnd_full, WM_SYSCOMMAND, SC_CLOSE | HTCAPTION, 0); }},
         {"WM_CLOSE", [] { PostMessage(app.hwnd_full, WM_CLOSE, 0, 0); }},
+        {"SC_CLOSE to the main window", [] { SendMessage(app.hwnd_main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"WM_CLOSE to the main window", [] { PostMessage(app.hwnd_main, WM_CLOSE, 0, 0); }},
     };
     for (BOOL password_back : {0, 1}) {
         for (const auto& c : cases) {
