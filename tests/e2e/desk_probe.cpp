@@ -3,6 +3,7 @@
 // commands a test appends to a file, one a line, at each tick of a 100 ms timer:
 //   restore    the main window is restored (ShowWindow SW_RESTORE)
 //   minimize   it is minimised (ShowWindow SW_MINIMIZE)
+//   bounce     from now on it restores itself whenever it was minimised ("bouncing")
 //   clear      the edit field is emptied ("cleared")
 //   ping       "pong", once every command before it has run
 //   quit       the main window closes
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kEditId = 101;
+constexpr UINT kRestoreMessage = WM_USER + 1;
 
 // The edit field lies in a child dialog filling the main window, as the screen saver's
 // settings do.
@@ -42,6 +44,7 @@ HWND field;
 HWND edit;
 std::string command_file;
 std::size_t commands_done = 0;
+bool bounce = false;
 
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -64,6 +67,9 @@ void run_command(const std::string& command) {
         ShowWindow(main_window, SW_RESTORE);
     } else if (command == "minimize") {
         ShowWindow(main_window, SW_MINIMIZE);
+    } else if (command == "bounce") {
+        bounce = true;
+        say("bouncing");
     } else if (command == "clear") {
         SetWindowText(edit, "");
         say("cleared");
@@ -111,7 +117,10 @@ LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) say("minimized");
+        if (wParam == SIZE_MINIMIZED) {
+            say("minimized");
+            if (bounce) PostMessage(hwnd, kRestoreMessage, 0, 0);
+        }
         if (wParam == SIZE_RESTORED) say("restored");
         return 0;
     case WM_MOVE: {
@@ -120,6 +129,9 @@ LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         say("at " + std::to_string(r.left) + " " + std::to_string(r.top));
         return 0;
     }
+    case kRestoreMessage:
+        ShowWindow(hwnd, SW_RESTORE);
+        return 0;
     case WM_ENDSESSION:
         if (wParam) DestroyWindow(hwnd);
         return 0;

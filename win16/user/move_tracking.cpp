@@ -1,6 +1,7 @@
 // Moving a window by its caption with the mouse, or with the arrow keys after the system
 // menu's Move, and pressing a caption box. The window itself follows (no outline is drawn).
 #include "user/modal_loop.h"
+#include "user/nonclient.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
 
@@ -70,28 +71,41 @@ void track_move(HWND hwnd, StartedBy how) {
     if (how == StartedBy::Mouse && GetCapture() == hwnd) ReleaseCapture();
 }
 
+// The box shows pressed while the button holds it and the pointer is over it, as a push
+// button does.
+void show_box_pressed(HWND hwnd, bool pressed) {
+    Window* w = find(hwnd);
+    if (!w || w->minimize_box_down == pressed) return;
+    w->minimize_box_down = pressed;
+    paint_nonclient(hwnd);
+}
+
 bool track_box_press(HWND hwnd, const RECT& box_on_window) {
     if (!find(hwnd)) return false;
     bool done = false;
-    bool inside = false;
+    bool inside = true;
+    const auto over_box = [&](POINT screen) {
+        Window* w = find(hwnd);
+        if (!w) return false;
+        POINT o = window_origin_on_screen(*w);
+        return contains(box_on_window, POINT{static_cast<std::int16_t>(screen.x - o.x),
+                                              static_cast<std::int16_t>(screen.y - o.y)});
+    };
     SetCapture(hwnd);
+    show_box_pressed(hwnd, true);
     ModalLoop loop;
     loop.finished = [&] { return done || !IsWindow(hwnd); };
     loop.filter = [&](MSG& msg) {
         if (is_key(msg)) return true;
         if (!is_mouse(msg)) return false;
-        if (msg.message == WM_LBUTTONUP) {
-            Window* w = find(hwnd);
-            if (w) {
-                POINT o = window_origin_on_screen(*w);
-                POINT local{static_cast<std::int16_t>(msg.pt.x - o.x), static_cast<std::int16_t>(msg.pt.y - o.y)};
-                inside = contains(box_on_window, local);
-            }
-            done = true;
-        }
+        inside = over_box(msg.pt);
+        // A release reported before the capture took hold came to the frame.
+        done = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
+        show_box_pressed(hwnd, inside && !done);
         return true;
     };
     run_modal_loop(loop);
+    show_box_pressed(hwnd, false);
     if (GetCapture() == hwnd) ReleaseCapture();
     return inside;
 }
