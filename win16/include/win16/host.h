@@ -44,6 +44,14 @@ public:
 
     // Surfaces changed and are finished: show them (SDL) or nothing (headless).
     virtual void present() = 0;
+
+    // The cursor's shape changed while the program may be busy: show it now, since the next
+    // wait may come only once a long operation is over (SDL). Nothing by default.
+    virtual void cursor_changed() {}
+
+    // The desktop behind the windows was painted anew (a new wallpaper). A host that shows
+    // the desktop itself takes it from there. Nothing by default.
+    virtual void desktop_changed() {}
 };
 
 void install(Host* host);
