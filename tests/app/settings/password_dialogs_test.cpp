@@ -206,6 +206,13 @@ TEST_F(PasswordDialogsTest, EntryWithNoPasswordEverSetTakesOnlyTheEmptyEntry) {
     then([&] { type("x"); });
     then([&] { press(VK_RETURN); });
     then([&] { EXPECT_EQ(entry_ok, 0); });
+    then_entry_dialog();
+    then([&] { type("abcdefghijkl"); });
+    then([&] {
+        EXPECT_EQ(text_of(dialog_control(kEntryField)), "abcdefghi") << "the field refuses the tenth";
+        press(VK_ESCAPE);
+    });
+    then([&] { EXPECT_EQ(entry_ok, 0); });
     EXPECT_EQ(run(), 0);
 }
 

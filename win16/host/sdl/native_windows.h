@@ -34,6 +34,8 @@ public:
     // The desktop lost a native window's pixels (exposed) or remade its surface (resized):
     // the next sync shows all of it again.
     void repaint_whole(Uint32 native_id);
+    // Shows our cursor's shape and visibility now, without a whole sync.
+    void sync_cursor();
 
     // What syncs have shown so far: each upload is one window's changed rectangles (or all
     // of it), converted and handed to the desktop.
@@ -65,7 +67,6 @@ private:
     void place(Native& native, const RECT& outer);
     void paint(Native& native, const inspect::WindowInfo& window);
     void grab(Native& native, bool on);
-    void sync_cursor();
 
     int screen_width_;
     int screen_height_;

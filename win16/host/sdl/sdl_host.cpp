@@ -2,14 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "native_windows.h"
+#include "root_background.h"
 #include "sdl_keys.h"
 #include "session_waker.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
+#include "win16/presentation.h"
 #include "win16/runtime.h"
 #include "win16/session.h"
 #include "win16/user.h"
@@ -62,6 +65,17 @@ public:
     }
 
     void present() override { windows_.sync(); }
+
+    // A busy program (the wallpaper's decode) waits no more until it is done: the wait
+    // cursor must show now.
+    void cursor_changed() override { windows_.sync_cursor(); }
+
+    void desktop_changed() override {
+        // Only an X desktop has a root window to take the picture.
+        if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return;
+        std::string error;
+        if (!set_root_background(gdi::desktop(), &error)) std::fprintf(stderr, "vmr: %s\n", error.c_str());
+    }
 
 private:
     void drain() {
