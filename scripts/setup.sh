@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libpng-dev libjpeg62-turbo-dev libexif-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
   libxss-dev libxi-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick openbox x11-utils
   mate-backgrounds
 )
 
