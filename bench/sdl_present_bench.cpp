@@ -45,7 +45,7 @@ public:
         bitmap_ = CreateCompatibleBitmap(dc_, kWidth, kHeight);
         old_ = SelectObject(picture_, bitmap_);
         PatBlt(picture_, 0, 0, kWidth, kHeight, WHITENESS);
-        windows_ = std::make_unique<win16::sdl::NativeWindows>(kWidth, kHeight);
+        windows_ = std::make_unique<win16::sdl::NativeWindows>(kWidth, kHeight, nullptr);
         windows_->sync();
     }
     ~Presenter() {

@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsodium-dev libpng-dev libjpeg62-turbo-dev libexif-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
-  libxss-dev libxi-dev
-  xvfb xdotool imagemagick openbox x11-utils
+  libx11-dev libxss-dev libxi-dev libxrandr-dev libxfixes-dev libdbus-1-dev
+  xvfb xdotool imagemagick openbox dbus-daemon x11-utils
   mate-backgrounds
 )
 

@@ -1,11 +1,37 @@
 #include "varnoke.h"
 
+#include <cstdlib>
+#include <memory>
+
+#include "win16/host.h"
 #include "win16/module.h"
 #include "win16/runtime.h"
+#include "x_activity.h"
 
 namespace {
 
 bool hook_installed = false;
+// Input in other programs, where the host shows on an X display.
+std::unique_ptr<varnoke::XActivity> desktop;
+
+void drain_desktop() {
+    if (desktop) desktop->drain();
+}
+
+void stop_watching_desktop() {
+    win16::set_activity_drain(nullptr);
+    desktop.reset();
+}
+
+// VARNOKE_SOURCE=idle or =none chooses a lesser source than the best the display offers.
+void start_watching_desktop() {
+    stop_watching_desktop();
+    if (!win16::host::installed()) return;
+    const std::string display = win16::host::current().x_display_name();
+    if (display.empty()) return;
+    desktop = varnoke::XActivity::open(display, varnoke::source_named(std::getenv("VARNOKE_SOURCE")));
+    if (desktop) win16::set_activity_drain(&drain_desktop);
+}
 
 }  // namespace
 
@@ -15,21 +41,26 @@ extern "C" {
 // made while the hook was in place.
 WORD varnoke_install_hook() {
     win16::take_activity();
+    start_watching_desktop();
     hook_installed = true;
     return 1;
 }
 
 WORD varnoke_remove_hook() {
     hook_installed = false;
+    stop_watching_desktop();
     return 1;
 }
 
-// Without a hook there is nothing to report: the caller sees no activity.
+// Without a hook there is nothing to report: the caller sees no activity. Input the host
+// handed to our own windows counts as well as what the desktop reports.
 WORD varnoke_activity_since_last_call() {
     if (!hook_installed) {
         return 0;
     }
-    return win16::take_activity() ? 1 : 0;
+    const bool elsewhere = desktop && desktop->take();
+    const bool ours = win16::take_activity();
+    return elsewhere || ours ? 1 : 0;
 }
 
 const ModuleExportTable* win16_module_exports() {

@@ -13,7 +13,7 @@ class ChangeList {
 public:
     // Enough for a dissolve's blocks or a blind's strips of one frame; past it, rectangles
     // are joined, so a host that never takes them keeps a bounded list.
-    static constexpr std::size_t kMaxRects = 64;
+    static constexpr std::size_t kMaxRects = 256;
 
     // `r` must lie inside `bounds`, the surface's own rectangle.
     void add(const IRect& r, const IRect& bounds);

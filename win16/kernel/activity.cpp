@@ -9,10 +9,17 @@ namespace win16 {
 
 namespace {
 std::atomic<bool> activity_seen{false};
+void (*activity_drain)() = nullptr;
 }
 
 void report_activity() { activity_seen.store(true); }
 
 bool take_activity() { return activity_seen.exchange(false); }
+
+void set_activity_drain(void (*drain)()) { activity_drain = drain; }
+
+void drain_activity() {
+    if (activity_drain) activity_drain();
+}
 
 }  // namespace win16

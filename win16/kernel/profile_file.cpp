@@ -80,7 +80,8 @@ Descriptor create_temporary_beside(const fs::path& target, fs::path& temporary) 
         // Not a DOS name, so the program never sees it.
         temporary = target.parent_path() / (target.filename().string() + "." + std::to_string(::getpid()) +
                                             "." + std::to_string(serial++) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // WIN.INI holds the password's stored form: no one else may read it, not even briefly.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return Descriptor(fd);
     }
     return Descriptor(-1);
@@ -125,7 +126,7 @@ fs::path replacement_target(const fs::path& path) {
 
 Descriptor lock_profile(const fs::path& windows_dir) {
     const fs::path lock_path = windows_dir / "WIN.INI.lock";
-    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) fd = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
     Descriptor lock(fd);
     if (!lock.valid()) return lock;
@@ -165,10 +166,9 @@ ProfileRead read_profile_file(const fs::path& path, std::string& text) {
 }
 
 bool update_profile_file(const std::function<std::optional<std::string>(std::string_view)>& edit) {
+    // The directory is made, or found, once at start; a missing one is not made again here.
     const fs::path windows_dir = mounts().windows_dir;
     if (windows_dir.empty()) return false;
-    std::error_code error;
-    fs::create_directories(windows_dir, error);
 
     const Descriptor lock = lock_profile(windows_dir);
     if (!lock.valid()) return false;
@@ -183,9 +183,10 @@ bool update_profile_file(const std::function<std::optional<std::string>(std::str
     const std::optional<std::string> updated = edit(text);
     if (!updated || *updated == text) return true;
 
+    // An existing file keeps its owner's bits; whatever it gave others is taken back.
     std::optional<mode_t> mode;
     struct stat info{};
-    if (read == ProfileRead::ok && ::stat(path->c_str(), &info) == 0) mode = info.st_mode & 07777;
+    if (read == ProfileRead::ok && ::stat(path->c_str(), &info) == 0) mode = info.st_mode & 0700;
     return replace_file(replacement_target(*path), *updated, mode);
 }
 

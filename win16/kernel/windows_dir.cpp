@@ -1,11 +1,14 @@
 // Where C:\WINDOWS\ lives on the host, and what the program is told it is called.
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "kernel/quoted_text.h"
 #include "win16/kernel.h"
 #include "win16/runtime.h"
 
@@ -37,21 +40,50 @@ fs::path config_home() {
     return home_directory() / ".config";
 }
 
+std::string errno_text(int code) { return std::generic_category().message(code); }
+
+// Makes `dir` and any missing parent with mode 0700, as XDG asks of the directories it names:
+// settings (the password's stored form among them) are no one else's business.
+bool make_private_dirs(const fs::path& dir, std::string* error) {
+    fs::path made;
+    for (const fs::path& part : dir) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        *error = "cannot create the settings directory " + quote(dir.string(), 4096) + ": " + errno_text(errno);
+        return false;
+    }
+    return true;
+}
+
+// An existing directory (a link to one will do), else why not.
+bool usable_dir(const fs::path& dir, const char* named_by, std::string* error) {
+    struct stat info{};
+    const std::string which = "the Windows directory " + quote(dir.string(), 4096) + " (" + named_by + ")";
+    if (::stat(dir.c_str(), &info) != 0) {
+        *error = which + (errno == ENOENT ? std::string(" does not exist") : ": " + errno_text(errno));
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *error = which + " is not a directory";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-fs::path default_windows_dir(const std::optional<fs::path>& option) {
-    fs::path dir;
+std::optional<fs::path> resolve_windows_dir(const std::optional<fs::path>& option, std::string* error) {
+    // One given by hand is taken as it is: a mistyped name must not become a new directory.
     if (option && !option->empty()) {
-        dir = *option;
-    } else if (std::optional<fs::path> from_environment = environment_path("WIN16_WINDOWS_DIR")) {
-        dir = *from_environment;
-    } else {
-        dir = config_home() / "vistamere";
+        if (!usable_dir(*option, "--windows-dir", error)) return std::nullopt;
+        return *option;
     }
-    // A missing directory is made now; if that fails, the profile store reports the
-    // failure on its first write and reads give their defaults.
-    std::error_code error;
-    fs::create_directories(dir, error);
+    if (std::optional<fs::path> from_environment = environment_path("WIN16_WINDOWS_DIR")) {
+        if (!usable_dir(*from_environment, "$WIN16_WINDOWS_DIR", error)) return std::nullopt;
+        return *from_environment;
+    }
+    const fs::path dir = config_home() / "vistamere";
+    if (!make_private_dirs(dir, error) || !usable_dir(dir, "the default", error)) return std::nullopt;
     return dir;
 }
 

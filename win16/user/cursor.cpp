@@ -5,6 +5,8 @@
 #include "win16/host.h"
 #include "user/session.h"
 #include "user/window_manager.h"
+#include "win16/host.h"
+#include "win16/inspect.h"
 
 namespace win16::user {
 
@@ -41,6 +43,8 @@ void release_capture_of(HWND hwnd) {
     if (session().capture == hwnd) session().capture = HWND{};
 }
 
+void note_pointer_position(POINT pt) { session().cursor.pos = pt; }
+
 }  // namespace win16::user
 
 using namespace win16::user;
@@ -66,7 +70,16 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 void GetCursorPos(POINT* point) {
-    if (point) *point = session().cursor.pos;
+    if (!point) return;
+    // On a real desktop the pointer may be over another program's window, where no event
+    // of ours has followed it.
+    if (win16::host::installed()) {
+        if (const auto real = win16::host::current().pointer_position()) {
+            *point = *real;
+            return;
+        }
+    }
+    *point = session().cursor.pos;
 }
 
 HWND SetCapture(HWND hwnd) {

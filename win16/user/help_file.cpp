@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "kernel/bounded_file.h"
+#include "kernel/quoted_text.h"
 
 namespace win16::help {
 
@@ -221,14 +222,15 @@ std::optional<HelpFile> decode_help_file(std::span<const std::uint8_t> bytes, st
 }
 
 std::optional<HelpFile> load_help_file(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open help file '" + path.string() + "'";
+    // Anything may lie under a help file's name: a directory, a FIFO, a link to a device.
+    std::string why;
+    const std::optional<std::string> text = read_regular_file(path, &why);
+    if (!text) {
+        *error = "cannot open help file " + quote(path.string(), 4096) + ": " + why;
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why;
-    auto file = decode_help_file(bytes, &why);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text->data());
+    auto file = decode_help_file(std::span<const std::uint8_t>(data, text->size()), &why);
     if (!file) *error = path.filename().string() + ": " + why;
     return file;
 }

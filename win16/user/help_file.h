@@ -63,6 +63,8 @@ std::vector<std::uint8_t> encode_help_file(const HelpFile& file);
 // nullopt with a message for anything that is not a well-formed help file: wrong magic or
 // version, truncation, a bad checksum, a link to a topic that does not exist, trailing bytes.
 std::optional<HelpFile> decode_help_file(std::span<const std::uint8_t> bytes, std::string* error);
+// Reads only a regular file of at most 16 MiB: a directory, a FIFO or a device under the name
+// is refused like a damaged file.
 std::optional<HelpFile> load_help_file(const std::filesystem::path& path, std::string* error);
 
 }  // namespace win16::help

@@ -163,7 +163,7 @@ VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") {
 
 std::vector<std::string> VmrSession::arguments(const std::string& script_name,
                                                const std::vector<std::string>& options) const {
-    std::vector<std::string> args = {"--windows-dir=" + windows_dir_.string(),
+    std::vector<std::string> args = {"--host=headless", "--windows-dir=" + windows_dir_.string(),
                                      "--script=" + (work_.path() / script_name).string()};
     args.insert(args.end(), options.begin(), options.end());
     return args;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "gdi/changes.h"
 #include "gdi_fixture.h"
 #include "win16/presentation.h"
 
@@ -258,7 +259,7 @@ TEST_F(Changes, NeighboursJoinAndTheListStaysShort) {
     BitBlt(window.dc(), 32, 0, 8, 8, source.dc, 32, 0, SRCCOPY);
     EXPECT_EQ(win16::gdi::take_surface_changes(window.surface()).rects.size(), 3u);
 
-    // 1-pixel dots on every other pixel of every other row: 768 of them.
+    // 1-pixel dots on every other pixel of every other row: more than the list holds.
     HDC dc = window.dc();
     const auto before = copy_pixels(window.surface());
     for (int y = 0; y < kHeight; y += 2) {
@@ -266,7 +267,7 @@ TEST_F(Changes, NeighboursJoinAndTheListStaysShort) {
     }
     const auto after = copy_pixels(window.surface());
     const SurfaceChanges dots = win16::gdi::take_surface_changes(window.surface());
-    EXPECT_LE(dots.rects.size(), 64u);
+    EXPECT_LE(dots.rects.size(), win16::gdi::ChangeList::kMaxRects);
     EXPECT_EQ(changed_outside(window.surface(), before, after, dots), 0);
 }
 

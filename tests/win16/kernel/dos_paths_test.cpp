@@ -151,24 +151,67 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(DefaultWindowsDir, OptionThenEnvironmentThenXdgThenHomeAndCreated) {
+TEST_F(DefaultWindowsDir, OptionThenEnvironmentThenXdgThenHome) {
+    std::string error;
     ::setenv("HOME", (root / "home").c_str(), 1);
-    EXPECT_EQ(win16::default_windows_dir(std::nullopt), root / "home" / ".config" / "vistamere");
+    EXPECT_EQ(win16::resolve_windows_dir(std::nullopt, &error), root / "home" / ".config" / "vistamere") << error;
 
     ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    EXPECT_EQ(win16::default_windows_dir(std::nullopt), root / "home" / ".config" / "vistamere");
+    EXPECT_EQ(win16::resolve_windows_dir(std::nullopt, &error), root / "home" / ".config" / "vistamere") << error;
 
     ::setenv("XDG_CONFIG_HOME", (root / "xdg").c_str(), 1);
-    EXPECT_EQ(win16::default_windows_dir(std::nullopt), root / "xdg" / "vistamere");
+    EXPECT_EQ(win16::resolve_windows_dir(std::nullopt, &error), root / "xdg" / "vistamere") << error;
 
+    fs::create_directories(root / "env");
     ::setenv("WIN16_WINDOWS_DIR", (root / "env").c_str(), 1);
-    EXPECT_EQ(win16::default_windows_dir(std::nullopt), root / "env");
+    EXPECT_EQ(win16::resolve_windows_dir(std::nullopt, &error), root / "env") << error;
 
-    EXPECT_EQ(win16::default_windows_dir(root / "option"), root / "option");
+    fs::create_directories(root / "option");
+    EXPECT_EQ(win16::resolve_windows_dir(root / "option", &error), root / "option") << error;
+}
 
-    for (const char* made : {"home/.config/vistamere", "xdg/vistamere", "env", "option"}) {
-        EXPECT_TRUE(fs::is_directory(root / made)) << made;
+// Only the default is made, and made private (it will hold the password's stored form);
+// one named by hand must already be a directory, so that a typing mistake shows.
+TEST_F(DefaultWindowsDir, OnlyTheDefaultIsMadeWithModeSevenHundred) {
+    std::string error;
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ASSERT_TRUE(win16::resolve_windows_dir(std::nullopt, &error)) << error;
+    for (const char* made : {"home", "home/.config", "home/.config/vistamere"}) {
+        struct stat info{};
+        ASSERT_EQ(::stat((root / made).c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
     }
+
+    write_file(root / "a-file", "not a directory");
+    struct Case {
+        const char* option;       // nullptr: from $WIN16_WINDOWS_DIR
+        const char* environment;  // nullptr: unset
+        const char* expected_in_error;
+    };
+    const Case cases[] = {
+        {"missing/deeper", nullptr, "does not exist"},
+        {"a-file", nullptr, "is not a directory"},
+        {nullptr, "missing-too", "$WIN16_WINDOWS_DIR"},
+        {nullptr, "a-file", "is not a directory"},
+    };
+    for (const Case& c : cases) {
+        if (c.environment) ::setenv("WIN16_WINDOWS_DIR", (root / c.environment).c_str(), 1);
+        else ::unsetenv("WIN16_WINDOWS_DIR");
+        std::optional<fs::path> option;
+        if (c.option) option = root / c.option;
+        error.clear();
+        EXPECT_FALSE(win16::resolve_windows_dir(option, &error)) << (c.option ? c.option : c.environment);
+        EXPECT_NE(error.find(c.expected_in_error), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(root / "missing")) << "nothing of a path named by hand is made";
+    EXPECT_FALSE(fs::exists(root / "missing-too"));
+
+    // A default that cannot be a directory is refused too, not run on without settings.
+    ::unsetenv("WIN16_WINDOWS_DIR");
+    ::setenv("XDG_CONFIG_HOME", (root / "a-file").c_str(), 1);
+    error.clear();
+    EXPECT_FALSE(win16::resolve_windows_dir(std::nullopt, &error));
+    EXPECT_NE(error.find("cannot create the settings directory"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -192,23 +192,36 @@ TEST_F(Profile, NamesThatWouldCorruptTheFileAreRefused) {
     EXPECT_EQ(read_file(win_ini()), before);
 }
 
-TEST_F(Profile, ExistingFileIsFoundInAnyCaseAndKeepsItsMode) {
+// WIN.INI holds the password's stored form: a write leaves it readable by its owner alone.
+TEST_F(Profile, ExistingFileIsFoundInAnyCaseAndKeepsOnlyItsOwnersBits) {
     fs::remove(win_ini());
     write_file(windows / "win.ini", "[S]\nA=1\n");
-    fs::permissions(windows / "win.ini", fs::perms(0640));
+    fs::permissions(windows / "win.ini", fs::perms(0644));
     EXPECT_EQ(GetProfileInt("S", "A", 0), 1);
     EXPECT_TRUE(WriteProfileString("S", "A", "2"));
     EXPECT_EQ(read_file(windows / "win.ini"), "[S]\nA=2\n");
     EXPECT_FALSE(fs::exists(windows / "WIN.INI"));
-    EXPECT_EQ(fs::status(windows / "win.ini").permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::status(windows / "win.ini").permissions(), fs::perms(0600));
 }
 
-TEST_F(Profile, MissingFileAndDirectoryAreMadeOnFirstWrite) {
-    fs::remove_all(windows);
+TEST_F(Profile, AMissingFileIsMadeOnFirstWriteForItsOwnerAlone) {
+    fs::remove(win_ini());
+    const mode_t old_mask = ::umask(0);  // the mode must not depend on the user's mask
     EXPECT_EQ(GetProfileInt("Vistamere", "ENABLED", 1), 1);
     EXPECT_EQ(get_string("Vistamere", "PASSWORD", "none"), "none");
     EXPECT_TRUE(WriteProfileString("Vistamere", "ENABLED", "0"));
+    ::umask(old_mask);
     EXPECT_EQ(read_file(win_ini()), "[Vistamere]\r\nENABLED=0\r\n");
+    EXPECT_EQ(fs::status(win_ini()).permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(windows / "WIN.INI.lock").permissions(), fs::perms(0600));
+}
+
+// The directory was found or made at start; one gone since is not made again.
+TEST_F(Profile, AWindowsDirectoryThatIsGoneIsNotMadeAgain) {
+    fs::remove_all(windows);
+    EXPECT_EQ(GetProfileInt("Vistamere", "ENABLED", 1), 1);
+    EXPECT_FALSE(WriteProfileString("Vistamere", "ENABLED", "0"));
+    EXPECT_FALSE(fs::exists(windows));
 }
 
 }  // namespace

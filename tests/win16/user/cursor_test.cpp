@@ -2,6 +2,8 @@
 // class cursor that WM_SETCURSOR puts up.
 #include "user_fixture.h"
 
+#include <algorithm>
+
 namespace win16::user::testing {
 namespace {
 
@@ -71,6 +73,39 @@ TEST_F(Cursor, ClassCursorComesBackOverTheClientArea) {
     EXPECT_EQ(inspect::cursor().shape, "wait") << "a class without a cursor leaves it alone";
     inject_input(mouse_move(600, 450));
     EXPECT_EQ(inspect::cursor().shape, "arrow") << "the desktop's";
+}
+
+TEST_F(Cursor, OnARealDesktopGetCursorPosReadsThePointerWhereverItIs) {
+    inject_input(mouse_move(150, 150));
+    host.real_pointer = POINT{700, -20};  // over another program, where no event followed it
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 700);
+    EXPECT_EQ(p.y, -20);
+    host.real_pointer.reset();
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 150) << "without one, the last position input brought";
+    EXPECT_EQ(p.y, 150);
+}
+
+TEST_F(Cursor, APointerNotedWithoutAMessageIsNoMoveWhereItRests) {
+    HWND w = make_window("w", WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
+    inject_input(mouse_move(20, 20));
+    pump();
+    MessageLog log;
+    log.only({w});
+    note_pointer_position(POINT{150, 150});
+    pump();
+    inject_input(mouse_move(150, 150));  // the desktop tells the new window where the pointer is
+    pump();
+    const auto moves = [&] {
+        return std::count_if(log.entries().begin(), log.entries().end(),
+                             [](const inspect::Delivery& d) { return d.message == WM_MOUSEMOVE; });
+    };
+    EXPECT_EQ(moves(), 0) << "noting the pointer sends nothing, and the pointer did not move since";
+    inject_input(mouse_move(151, 150));
+    pump();
+    EXPECT_EQ(moves(), 1);
 }
 
 }  // namespace

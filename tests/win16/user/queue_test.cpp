@@ -167,5 +167,29 @@ TEST_F(Queue, GetMessageWaitsOnTheHostUntilTheNextTimer) {
     EXPECT_EQ(GetTickCount(), start + 250);
 }
 
+// The runtime's service for modules takes one message from the middle of the input and
+// leaves the rest, posted messages included, in order and undispatched.
+TEST_F(Queue, ModulesTakeTheFirstAcceptedInputAndLeaveTheRestInOrder) {
+    inject_input(key_up('A'));
+    inject_input(key_down(VK_F1));
+    inject_input(key_down('B'));
+    inject_input(key_down('C'));
+    PostMessage(w, WM_KEYDOWN, 'P', 0);
+    auto key_press_but_f1 = [](const MSG& m) { return m.message == WM_KEYDOWN && m.wParam != VK_F1; };
+    MessageLog log;
+    const auto taken = take_queued_input(key_press_but_f1);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(taken->wParam, static_cast<WPARAM>('B'));
+    EXPECT_EQ(taken->hwnd, w);
+    EXPECT_FALSE(take_queued_input(nullptr));
+    EXPECT_FALSE(take_queued_input([](const MSG& m) { return m.message == WM_MOUSEMOVE; }));
+    std::vector<WPARAM> left;
+    MSG msg;
+    while (PeekMessage(&msg, HWND{}, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) left.push_back(msg.wParam);
+    EXPECT_EQ(left, (std::vector<WPARAM>{'P', 'A', VK_F1, 'C'}));
+    expect_sequence(log, {}, "nothing is dispatched");
+}
+
 }  // namespace
 }  // namespace win16::user::testing

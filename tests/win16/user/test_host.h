@@ -18,12 +18,15 @@ public:
     void poll(host::PollPoint) override {}
     void sleep(DWORD ms) override;
     void present() override {}
+    std::optional<POINT> pointer_position() override { return real_pointer; }
 
     // Runs at the next blocking wait, one step per wait, in order.
     void then(std::function<void()> step) { script_.push_back(std::move(step)); }
     // Runs at the next poll (a wait with a deadline that is not in the future).
     void at_poll(std::function<void()> step) { poll_script_.push_back(std::move(step)); }
 
+    // Where a real desktop's pointer is (over another program's window); none by default.
+    std::optional<POINT> real_pointer;
     std::vector<std::optional<DWORD>> deadlines;  // every blocking wait's deadline
     int polls = 0;
 

@@ -1,7 +1,6 @@
 // main() of every program executable: the runtime around WinMain.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,6 +8,8 @@
 
 #include "host/entry/options.h"
 #include "host/sdl/sdl_host.h"
+#include "kernel/bounded_file.h"
+#include "kernel/quoted_text.h"
 #include "win16/entry.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"
@@ -30,20 +31,11 @@ std::filesystem::path executable_dir(const char* argv0) {
     return std::filesystem::absolute(argv0, ec).parent_path();
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void mount(const std::string& name, const entry::Options& options, const char* argv0) {
+void mount(const std::string& name, const entry::Options& options, const char* argv0,
+           const std::filesystem::path& windows_dir) {
     Mounts mounts;
     mounts.program_dir = options.program_dir.value_or(executable_dir(argv0));
-    mounts.windows_dir = default_windows_dir(options.windows_dir);
+    mounts.windows_dir = windows_dir;
     set_mounts(mounts);
     // Programs of one session see each other's windows (a second copy finds the first).
     if (std::string why; !session::join(options.session, mounts.windows_dir, &why)) {
@@ -75,14 +67,15 @@ int run_program(const std::string& name, const entry::Options& options) {
 }
 
 // Real windows on the desktop: the screen's own size, the real clock and real input.
-int run_on_sdl(const std::string& name, const entry::Options& options, const char* argv0) {
+int run_on_sdl(const std::string& name, const entry::Options& options, const char* argv0,
+               const std::filesystem::path& windows_dir) {
     std::string error;
-    const std::unique_ptr<host::Host> host = sdl::create_host(&error);
+    const std::unique_ptr<host::Host> host = sdl::create_host(name, &error);
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return kExitBadStart;
     }
-    mount(name, options, argv0);
+    mount(name, options, argv0, windows_dir);
     const sdl::ScreenSize screen = sdl::screen_size();
     display::Mode mode = options.display;
     mode.width = screen.width;
@@ -92,12 +85,15 @@ int run_on_sdl(const std::string& name, const entry::Options& options, const cha
     return run_program(name, options);
 }
 
-int run_headless(const std::string& name, const entry::Options& options, const char* argv0) {
+int run_headless(const std::string& name, const entry::Options& options, const char* argv0,
+                 const std::filesystem::path& windows_dir) {
     std::string script;
+    const std::string script_name = options.script ? escaped(options.script->string()) : std::string();
     if (options.script) {
-        const auto text = read_file(*options.script);
+        std::string why;
+        const auto text = read_regular_file(*options.script, &why);
         if (!text) {
-            std::fprintf(stderr, "%s: cannot read the script %s\n", name.c_str(), options.script->c_str());
+            std::fprintf(stderr, "%s: cannot read the script %s: %s\n", name.c_str(), script_name.c_str(), why.c_str());
             return headless::kExitBadScript;
         }
         script = *text;
@@ -108,11 +104,11 @@ int run_headless(const std::string& name, const entry::Options& options, const c
     if (!host) {
         std::istringstream lines(errors);
         for (std::string line; std::getline(lines, line);) {
-            std::fprintf(stderr, "%s: %s %s\n", name.c_str(), options.script->c_str(), line.c_str());
+            std::fprintf(stderr, "%s: %s %s\n", name.c_str(), script_name.c_str(), line.c_str());
         }
         return headless::kExitBadScript;
     }
-    mount(name, options, argv0);
+    mount(name, options, argv0, windows_dir);
     display::configure(options.display);
     if (clock == headless::ClockKind::Virtual) {
         use_virtual_clock(options.start_tick);
@@ -130,7 +126,7 @@ int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(argv0).filename().string();
     const entry::OptionsResult parsed = entry::parse_options(std::vector<std::string>(argv + (argc > 0), argv + argc));
     if (!parsed.options) {
-        std::fprintf(stderr, "%s: %s\n%s", name.c_str(), parsed.error.c_str(), entry::usage(name).c_str());
+        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", name.c_str(), parsed.error.c_str(), name.c_str());
         return headless::kExitBadScript;
     }
     const entry::Options& options = *parsed.options;
@@ -138,8 +134,18 @@ int main(int argc, char** argv) {
         std::fputs(entry::usage(name).c_str(), stdout);
         return 0;
     }
-    if (options.host == entry::HostKind::Sdl) {
-        return run_on_sdl(name, options, argv0);
+    if (options.version) {
+        std::printf("%s %s\n", name.c_str(), VMR_VERSION);
+        return 0;
     }
-    return run_headless(name, options, argv0);
+    std::string why;
+    const std::optional<std::filesystem::path> windows_dir = resolve_windows_dir(options.windows_dir, &why);
+    if (!windows_dir) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+        return headless::kExitBadScript;
+    }
+    if (options.host == entry::HostKind::Sdl) {
+        return run_on_sdl(name, options, argv0, *windows_dir);
+    }
+    return run_headless(name, options, argv0, *windows_dir);
 }

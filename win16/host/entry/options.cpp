@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kernel/quoted_text.h"
+
 namespace win16::entry {
 
 namespace {
@@ -54,16 +56,25 @@ std::optional<display::Mode> parse_display(std::string_view text) {
     return mode;
 }
 
+// What the options said about the host, looked at once they are all read.
+struct HostChoice {
+    std::optional<HostKind> named;  // --host
+    std::string headless_option;    // the first option only the headless host has
+};
+
+std::string option_name(std::string_view name) { return quote("--" + std::string(name)); }
+
 // Applies one "--name=value" option; returns an error message, empty when it was fine.
-std::string apply_option(std::string_view name, std::optional<std::string_view> value, Options& options) {
+std::string apply_option(std::string_view name, std::optional<std::string_view> value, Options& options,
+                         HostChoice& choice) {
     auto needs_value = [&]() -> std::string {
         return "option --" + std::string(name) + " needs a value (--" + std::string(name) + "=...)";
     };
-    if (name == "help") {
+    if (name == "help" || name == "version") {
         if (value) {
-            return "option --help takes no value";
+            return "option --" + std::string(name) + " takes no value";
         }
-        options.help = true;
+        (name == "help" ? options.help : options.version) = true;
         return {};
     }
     if (!value || value->empty()) {
@@ -71,23 +82,26 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
             name == "session" || name == "tick" || name == "script" || name == "clock") {
             return needs_value();
         }
-        return "unknown option --" + std::string(name);
+        return "unknown option " + option_name(name);
     }
     const std::string_view v = *value;
+    if (name == "display" || name == "tick" || name == "script" || name == "clock") {
+        if (choice.headless_option.empty()) choice.headless_option = "--" + std::string(name);
+    }
     if (name == "host") {
         if (v == "headless") {
-            options.host = HostKind::Headless;
+            choice.named = HostKind::Headless;
         } else if (v == "sdl") {
-            options.host = HostKind::Sdl;
+            choice.named = HostKind::Sdl;
         } else {
-            return "--host must be headless or sdl, not '" + std::string(v) + "'";
+            return "--host must be headless or sdl, not " + quote(v);
         }
     } else if (name == "display") {
         const auto mode = parse_display(v);
         if (!mode) {
             return "--display must be WIDTHxHEIGHTxBITS with BITS 4, 8 or 24 (e.g. 640x480x4), followed by "
-                   "',fixed-colors' only for BITS 4, not '" +
-                   std::string(v) + "'";
+                   "',fixed-colors' only for BITS 4, not " +
+                   quote(v);
         }
         options.display = *mode;
     } else if (name == "windows-dir") {
@@ -99,7 +113,7 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
     } else if (name == "tick") {
         const auto tick = parse_number(v, 0, 0xFFFFFFFFu);
         if (!tick) {
-            return "--tick must be a whole number from 0 to 4294967295, not '" + std::string(v) + "'";
+            return "--tick must be a whole number from 0 to 4294967295, not " + quote(v);
         }
         options.start_tick = static_cast<DWORD>(*tick);
     } else if (name == "script") {
@@ -110,10 +124,10 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
         } else if (v == "real") {
             options.clock = ClockMode::Real;
         } else {
-            return "--clock must be virtual or real, not '" + std::string(v) + "'";
+            return "--clock must be virtual or real, not " + quote(v);
         }
     } else {
-        return "unknown option --" + std::string(name);
+        return "unknown option " + option_name(name);
     }
     return {};
 }
@@ -122,12 +136,17 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
 
 OptionsResult parse_options(const std::vector<std::string>& arguments) {
     Options options;
+    HostChoice choice;
     std::size_t i = 0;
     for (; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--") {
             ++i;
             break;
+        }
+        if (argument == "-h" || argument == "-V") {
+            (argument == "-h" ? options.help : options.version) = true;
+            continue;
         }
         if (!argument.starts_with("--")) {
             break;
@@ -139,10 +158,14 @@ OptionsResult parse_options(const std::vector<std::string>& arguments) {
         if (equals != std::string_view::npos) {
             value = body.substr(equals + 1);
         }
-        if (std::string error = apply_option(name, value, options); !error.empty()) {
+        if (std::string error = apply_option(name, value, options, choice); !error.empty()) {
             return {std::nullopt, error};
         }
     }
+    if (choice.named == HostKind::Sdl && !choice.headless_option.empty()) {
+        return {std::nullopt, choice.headless_option + " is an option of the headless host; it cannot go with --host=sdl"};
+    }
+    options.host = choice.named.value_or(choice.headless_option.empty() ? HostKind::Sdl : HostKind::Headless);
     for (std::size_t first = i; i < arguments.size(); ++i) {
         if (i > first) {
             options.command_line += ' ';
@@ -155,15 +178,20 @@ OptionsResult parse_options(const std::vector<std::string>& arguments) {
 std::string usage(const std::string& program_name) {
     return "usage: " + program_name +
            " [host options] [--] [program arguments]\n"
-           "  --host=headless|sdl      where the windows appear (default headless)\n"
-           "  --display=WxHxB          screen size and bits per pixel 4, 8 or 24 (default 1024x768x24)\n"
-           "                           WxHx4,fixed-colors: a 16-colour driver without SETCOLORTABLE\n"
-           "  --windows-dir=DIR        the directory seen as C:\\WINDOWS\n"
+           "  --host=sdl|headless      real windows on the X display (the default), or headless;\n"
+           "                           --display, --tick, --clock and --script choose headless\n"
+           "  --display=WxHxB          the headless screen: size and bits per pixel 4, 8 or 24\n"
+           "                           (default 1024x768x24); WxHx4,fixed-colors: a 16-colour\n"
+           "                           driver without SETCOLORTABLE\n"
+           "  --windows-dir=DIR        the directory seen as C:\\WINDOWS, which must exist (default:\n"
+           "                           $WIN16_WINDOWS_DIR, else $XDG_CONFIG_HOME/vistamere)\n"
            "  --program-dir=DIR        the directory seen as C:\\VMR (default: the executable's)\n"
            "  --session=NAME           programs of one session see each other's windows\n"
            "  --tick=N                 where the headless clock starts (default 65536)\n"
            "  --clock=virtual|real     the headless host's clock (default virtual)\n"
-           "  --script=FILE            the session script the headless host plays\n";
+           "  --script=FILE            the session script the headless host plays\n"
+           "  -h, --help               this help\n"
+           "  -V, --version            the version\n";
 }
 
 }  // namespace win16::entry

@@ -15,7 +15,8 @@ enum class HostKind { Headless, Sdl };
 enum class ClockMode { Virtual, Real };
 
 struct Options {
-    HostKind host = HostKind::Headless;
+    // Named by --host; otherwise headless when a headless option is given, else real windows.
+    HostKind host = HostKind::Sdl;
     display::Mode display;
     std::optional<std::filesystem::path> windows_dir;
     std::optional<std::filesystem::path> program_dir;
@@ -23,7 +24,8 @@ struct Options {
     DWORD start_tick = 65536;
     ClockMode clock = ClockMode::Virtual;
     std::optional<std::filesystem::path> script;
-    bool help = false;
+    bool help = false;     // --help, -h
+    bool version = false;  // --version, -V
     std::string command_line;  // what WinMain receives
 };
 
@@ -32,8 +34,10 @@ struct OptionsResult {
     std::string error;               // otherwise, what was wrong with it
 };
 
-// Leading arguments that start with "--" are host options ("--" alone ends them); the rest,
-// joined by single spaces, is the program's command line.
+// Leading arguments that start with "--", and -h and -V, are host options ("--" alone ends
+// them); the rest, joined by single spaces, is the program's command line. --script, --tick,
+// --clock and --display are options of the headless host: they choose it, and --host=sdl
+// beside one of them is an error.
 [[nodiscard]] OptionsResult parse_options(const std::vector<std::string>& arguments);
 
 std::string usage(const std::string& program_name);

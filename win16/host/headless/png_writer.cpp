@@ -1,11 +1,17 @@
 #include "host/headless/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <random>
 #include <system_error>
+
+#include "kernel/quoted_text.h"
 
 namespace win16::headless {
 
@@ -48,6 +54,32 @@ bool encode(std::FILE* file, const gdi::RgbImage& image, PngFailure* failure) {
     return true;
 }
 
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A new file of a name no one can have prepared: never one that exists, never through a link.
+std::FILE* create_temporary_beside(const std::filesystem::path& target, std::filesystem::path* temporary) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        *temporary = target;
+        *temporary += suffix;
+        const int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return nullptr;
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (file == nullptr) {
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(temporary->c_str());
+            errno = saved;
+        }
+        return file;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
 }  // namespace
 
 bool write_png(const std::filesystem::path& path, const gdi::RgbImage& image, std::string* error) {
@@ -56,11 +88,15 @@ bool write_png(const std::filesystem::path& path, const gdi::RgbImage& image, st
         *error = "the screen image is empty or malformed";
         return false;
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    const std::string& name = path.native();
+    if (name.empty() || std::any_of(name.begin(), name.end(), [](char c) { return is_control(c); })) {
+        *error = "cannot write " + quote(name) + ": a file name may not hold control characters";
+        return false;
+    }
+    std::filesystem::path temporary;
+    std::FILE* file = create_temporary_beside(path, &temporary);
     if (file == nullptr) {
-        *error = "cannot create " + temporary.string() + ": " + std::generic_category().message(errno);
+        *error = "cannot create a file beside " + quote(name) + ": " + std::generic_category().message(errno);
         return false;
     }
     PngFailure failure;
@@ -68,13 +104,13 @@ bool write_png(const std::filesystem::path& path, const gdi::RgbImage& image, st
     const bool closed = std::fclose(file) == 0;
     std::error_code ec;
     if (!encoded || !closed) {
-        *error = "cannot write " + path.string() + ": " + (encoded ? "the disk refused the data" : failure.message);
+        *error = "cannot write " + quote(name) + ": " + (encoded ? "the disk refused the data" : failure.message);
         std::filesystem::remove(temporary, ec);
         return false;
     }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        *error = "cannot write " + path.string() + ": " + ec.message();
+    // rename replaces whatever has the name, a link included, and never writes through one.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        *error = "cannot write " + quote(name) + ": " + std::generic_category().message(errno);
         std::filesystem::remove(temporary, ec);
         return false;
     }

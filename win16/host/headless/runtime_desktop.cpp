@@ -59,6 +59,8 @@ std::optional<RECT> RuntimeDesktop::control_rect(int id) {
     return std::nullopt;
 }
 
+std::uint32_t RuntimeDesktop::transitions_begun() { return win16::transitions_begun(); }
+
 void RuntimeDesktop::run(const Command& command) {
     switch (command.kind) {
         case CommandKind::Activity:

@@ -11,6 +11,7 @@ public:
     POINT pointer() override;
     void inject(const host::InputEvent& event) override;
     std::optional<RECT> control_rect(int id) override;
+    std::uint32_t transitions_begun() override;
     void run(const Command& command) override;
     void end_session() override;
     // Says what stopped the run on standard error and ends the process.

@@ -1,6 +1,7 @@
 // The session script the headless host plays: one command a line, '#' comments.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace win16::headless {
 enum class CommandKind {
     Wait,          // wait MS
     AtDecode,      // at decode CMD
-    AtTransition,  // at transition CMD
+    AtTransition,  // at transition [N] CMD
     Key,           // key NAME: press and release
     KeyDown,       // key down NAME
     KeyUp,         // key up NAME
@@ -51,6 +52,7 @@ struct Command {
     bool on = false;                                   // DosBox
     LocalTime date{};                                  // Date
     std::shared_ptr<const Command> then;               // AtDecode, AtTransition
+    std::uint32_t nth = 1;                             // AtTransition: the Nth transition from now
 };
 
 bool is_input(CommandKind kind);

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 
 #include "host/headless/script.h"
+#include "kernel/quoted_text.h"
 
 namespace win16::headless {
 
@@ -111,7 +113,7 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         if (args.size() == 3) {
             const auto button = parse_button(args[2]);
             if (!button) {
-                return "'" + name + "': the button must be left, right or middle, not '" + std::string(args[2]) + "'";
+                return "'" + name + "': the button must be left, right or middle, not " + quote(args[2]);
             }
             command.button = *button;
         }
@@ -125,7 +127,7 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         }
         const auto ms = number<DWORD>(args[0], 0, 0x7FFFFFFF);
         if (!ms) {
-            return "'wait': MS must be a whole number of milliseconds, not '" + std::string(args[0]) + "'";
+            return "'wait': MS must be a whole number of milliseconds, not " + quote(args[0]);
         }
         command.ms = *ms;
         return {};
@@ -139,8 +141,17 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
             command.kind = CommandKind::AtDecode;
         } else if (point == "transition") {
             command.kind = CommandKind::AtTransition;
+            // A count first: no command starts with a digit.
+            if (std::string_view count = rest; !rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+                const auto nth = number<std::uint32_t>(next_word(count), 1, 65535);
+                if (!nth) {
+                    return "'at transition N': N must be a whole number from 1 (the next transition) to 65535";
+                }
+                command.nth = *nth;
+                rest = count;
+            }
         } else {
-            return "'at' takes the form: at decode|transition COMMAND";
+            return "'at' takes the form: at decode COMMAND, or at transition [N] COMMAND";
         }
         if (rest.empty()) {
             return "'at " + std::string(point) + "' needs a command to run";
@@ -168,7 +179,7 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         }
         const auto chord = parse_chord(key_args[0]);
         if (!chord) {
-            return "'key': '" + std::string(key_args[0]) + "' is not a key name (F1, RETURN, ESCAPE, A, ALT+F4, ...)";
+            return "'key': " + quote(key_args[0]) + " is not a key name (F1, RETURN, ESCAPE, A, ALT+F4, ...)";
         }
         command.key = *chord;
         return {};
@@ -181,7 +192,7 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         }
         for (char ch : rest) {
             if (!chord_for_char(ch)) {
-                return "'type': the character '" + std::string(1, ch) + "' cannot be typed on the keyboard";
+                return "'type': the character " + quote(std::string_view(&ch, 1)) + " cannot be typed on the keyboard";
             }
         }
         command.text = std::string(rest);
@@ -207,12 +218,12 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         }
         const auto id = number<int>(args[0], 0, 0xFFFF);
         if (!id) {
-            return "'" + name + "': ID must be a control id from 0 to 65535, not '" + std::string(args[0]) + "'";
+            return "'" + name + "': ID must be a control id from 0 to 65535, not " + quote(args[0]);
         }
         command.control_id = *id;
         if (spin) {
             if (args[1] != "up" && args[1] != "down") {
-                return "'spin': the direction must be up or down, not '" + std::string(args[1]) + "'";
+                return "'spin': the direction must be up or down, not " + quote(args[1]);
             }
             command.spin = args[1] == "up" ? SpinDirection::Up : SpinDirection::Down;
         }
@@ -233,7 +244,7 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         }
         const auto date = parse_date(args[0]);
         if (!date) {
-            return "'date': '" + std::string(args[0]) + "' is not a date YYYY-MM-DD from 1980 to 2099";
+            return "'date': " + quote(args[0]) + " is not a date YYYY-MM-DD from 1980 to 2099";
         }
         command.date = *date;
         return {};
@@ -242,6 +253,10 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
         command.kind = CommandKind::Screenshot;
         if (rest.empty() || !ends_with_png(rest)) {
             return "'screenshot' takes the form: screenshot FILE.png";
+        }
+        // A NUL would end the name early, before its ".png"; no control byte belongs in one.
+        if (std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            return "'screenshot': the file name " + quote(rest) + " holds control characters";
         }
         command.text = std::string(rest);
         return {};
@@ -257,7 +272,7 @@ std::string parse_command(std::string_view text, Command& command, bool nested) 
             return args.empty() ? std::string{} : "'" + name + "' takes no arguments";
         }
     }
-    return "unknown command '" + name + "'";
+    return "unknown command " + quote(name);
 }
 
 }  // namespace

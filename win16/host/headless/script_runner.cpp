@@ -71,7 +71,7 @@ bool ScriptRunner::start(const Command& command) {
             armed_decode_.push_back(*command.then);
             return false;
         case CommandKind::AtTransition:
-            armed_transition_.push_back(*command.then);
+            armed_transition_.push_back({desktop_.transitions_begun() + command.nth, *command.then});
             return false;
         case CommandKind::Close:
         case CommandKind::EndSession:
@@ -120,21 +120,37 @@ std::vector<host::InputEvent> ScriptRunner::input_of(const Command& command) {
 }
 
 void ScriptRunner::poll(host::PollPoint point) {
-    fire_armed(point == host::PollPoint::Decode ? armed_decode_ : armed_transition_);
+    // Fired in the order the script armed them; a command armed for a later transition
+    // keeps its place.
+    if (point == host::PollPoint::Decode) {
+        while (!armed_decode_.empty()) {
+            const Command command = armed_decode_.front();
+            armed_decode_.pop_front();
+            fire(command);
+        }
+        return;
+    }
+    const std::uint32_t begun = desktop_.transitions_begun();
+    for (auto it = armed_transition_.begin(); it != armed_transition_.end();) {
+        // Counts wrap like ticks: due once no more than half the range lies ahead.
+        if (static_cast<std::int32_t>(begun - it->due) >= 0) {
+            const Command command = it->command;
+            it = armed_transition_.erase(it);
+            fire(command);
+        } else {
+            ++it;
+        }
+    }
 }
 
-void ScriptRunner::fire_armed(std::deque<Command>& armed) {
-    while (!armed.empty()) {
-        const Command command = armed.front();
-        armed.pop_front();
-        if (is_input(command.kind)) {
-            // The program is busy, not waiting: the whole input lands in its queue at once.
-            for (const host::InputEvent& event : input_of(command)) {
-                desktop_.inject(event);
-            }
-        } else {
-            desktop_.run(command);
+void ScriptRunner::fire(const Command& command) {
+    if (is_input(command.kind)) {
+        // The program is busy, not waiting: the whole input lands in its queue at once.
+        for (const host::InputEvent& event : input_of(command)) {
+            desktop_.inject(event);
         }
+    } else {
+        desktop_.run(command);
     }
 }
 

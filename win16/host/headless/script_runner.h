@@ -35,6 +35,8 @@ public:
     virtual void inject(const host::InputEvent& event) = 0;
     // Screen rectangle of the control with this id in the active top-level window.
     virtual std::optional<RECT> control_rect(int id) = 0;
+    // Transitions begun so far, the one being drawn included.
+    virtual std::uint32_t transitions_begun() = 0;
     // Every command that is neither input nor time: state, screenshot, activity, close, ...
     virtual void run(const Command& command) = 0;
     // The end of the Windows session, as when the user leaves Windows.
@@ -60,8 +62,8 @@ private:
     // True when the command asked for the program to run before the next command.
     bool start(const Command& command);
     std::vector<host::InputEvent> input_of(const Command& command);
-    // Fires the `at` commands armed for this point, in the order the script armed them.
-    void fire_armed(std::deque<Command>& armed);
+    // Runs an `at` command's command: its input lands in the queue at once.
+    void fire(const Command& command);
 
     std::vector<Command> commands_;
     SessionClock& clock_;
@@ -70,7 +72,12 @@ private:
     std::optional<DWORD> wait_end_;
     std::deque<host::InputEvent> pending_input_;
     std::deque<Command> armed_decode_;
-    std::deque<Command> armed_transition_;
+    // `at transition N` commands with the count of transitions begun at which each falls due.
+    struct ArmedTransition {
+        std::uint32_t due;
+        Command command;
+    };
+    std::deque<ArmedTransition> armed_transition_;
     bool session_ended_ = false;
     DWORD session_end_tick_ = 0;
 };

@@ -70,6 +70,16 @@ void write_objects(JsonWriter& json) {
         .end_object();
 }
 
+// The effects of the last transitions, oldest first, and whether input stopped each.
+void write_transitions(JsonWriter& json) {
+    json.key("transitions").begin_array();
+    for (const TransitionRecord& record : recent_transitions()) {
+        json.begin_object().key("id").value(static_cast<int>(record.effect)).key("stopped").value(record.stopped);
+        json.end_object();
+    }
+    json.end_array();
+}
+
 // Read from the display driver as a program would, through the screen's DC; null when the
 // driver does not answer (only the VGA driver has a colour table to ask).
 void write_colour_table(JsonWriter& json) {
@@ -110,6 +120,7 @@ std::string state_json() {
     write_dialogs(json);
     // Counted before the colour table is read: reading it takes the screen's DC for a moment.
     write_objects(json);
+    write_transitions(json);
     if (display::mode().depth == display::Depth::Colors16) {
         write_colour_table(json);
     }

@@ -1,6 +1,8 @@
 #include "native_windows.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "surface_pixels.h"
@@ -36,14 +38,23 @@ SDL_SystemCursor system_cursor_of(const std::string& shape) {
 
 }  // namespace
 
-NativeWindows::NativeWindows(int screen_width, int screen_height)
-    : screen_width_(screen_width), screen_height_(screen_height) {}
+NativeWindows::NativeWindows(int screen_width, int screen_height, const XDesktop* desktop)
+    : screen_width_(screen_width), screen_height_(screen_height), desktop_(desktop), hold_(desktop) {
+    if (desktop_) {
+        origin_ = POINT{static_cast<std::int16_t>(desktop_->primary.x), static_cast<std::int16_t>(desktop_->primary.y)};
+    }
+}
 
-NativeWindows::~NativeWindows() {
+NativeWindows::~NativeWindows() { close(); }
+
+void NativeWindows::close() {
+    hold_.close();
     for (auto& [key, native] : natives_) {
         SDL_DestroyWindow(native.window);
     }
+    natives_.clear();
     if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = nullptr;
 }
 
 NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged) {
@@ -53,12 +64,13 @@ NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, unmanaged ? "1" : "0");
     const int width = std::max(1, outer.right - outer.left);
     const int height = std::max(1, outer.bottom - outer.top);
-    SDL_Window* window = SDL_CreateWindow("", outer.left, outer.top, width, height,
+    SDL_Window* window = SDL_CreateWindow("", origin_.x + outer.left, origin_.y + outer.top, width, height,
                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     Native& native = natives_[hwnd.value];
     native.window = window;
     native.full_screen = full_screen;
+    native.unmanaged = unmanaged;
     native.placed = outer;
     if (window) {
         SDL_SetWindowHitTest(window, hit_test, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd.value)));
@@ -68,7 +80,7 @@ NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer
 
 void NativeWindows::place(Native& native, const RECT& outer) {
     if (same_rect(native.placed, outer)) return;
-    SDL_SetWindowPosition(native.window, outer.left, outer.top);
+    SDL_SetWindowPosition(native.window, origin_.x + outer.left, origin_.y + outer.top);
     SDL_SetWindowSize(native.window, std::max(1, outer.right - outer.left), std::max(1, outer.bottom - outer.top));
     native.placed = outer;
 }
@@ -140,15 +152,31 @@ void NativeWindows::paint(Native& native, const inspect::WindowInfo& window) {
     painted_.rects += upload_.size();
 }
 
-void NativeWindows::grab(Native& native, bool on) {
-    if (on) {
-        SDL_SetWindowInputFocus(native.window);
-        SDL_SetWindowGrab(native.window, SDL_TRUE);
-        SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
-    } else {
-        SDL_SetWindowKeyboardGrab(native.window, SDL_FALSE);
-        SDL_SetWindowGrab(native.window, SDL_FALSE);
+void NativeWindows::show(Native& native) {
+    // The pointer's real place first: the desktop tells a window mapped under the pointer
+    // where the pointer is, and that must not count as a move when the pointer is at rest.
+    // Over another monitor SDL puts it at the nearest pixel of ours.
+    if (const auto at = pointer()) {
+        user::note_pointer_position(POINT{static_cast<std::int16_t>(std::clamp<int>(at->x, 0, screen_width_ - 1)),
+                                          static_cast<std::int16_t>(std::clamp<int>(at->y, 0, screen_height_ - 1))});
     }
+    if (native.full_screen) hold_.begin(native.window, all_windows());
+    SDL_ShowWindow(native.window);
+    native.shown = true;
+}
+
+void NativeWindows::hide(Native& native) {
+    SDL_HideWindow(native.window);
+    native.shown = false;
+    if (native.full_screen) leave_focus_ = hold_.end();
+}
+
+std::vector<SDL_Window*> NativeWindows::all_windows() const {
+    std::vector<SDL_Window*> all;
+    for (const auto& [key, native] : natives_) {
+        if (native.window) all.push_back(native.window);
+    }
+    return all;
 }
 
 void NativeWindows::sync_cursor() {
@@ -175,30 +203,51 @@ void NativeWindows::sync() {
             ++it;
         } else {
             SDL_DestroyWindow(it->second.window);
+            // A full-screen window destroyed while shown gives the desktop back as hiding does.
+            if (it->second.shown && it->second.full_screen) leave_focus_ = hold_.end();
             it = natives_.erase(it);
         }
     }
 
+    const auto covers_screen = [this](const inspect::WindowInfo& w) {
+        return (w.style & WS_POPUP) != 0 && w.outer.left <= 0 && w.outer.top <= 0 && w.outer.right >= screen_width_ &&
+               w.outer.bottom >= screen_height_;
+    };
+    // Windows shown over a shown full-screen window (the password dialog) are not the
+    // desktop's to manage either: it would stack them under the full-screen window.
+    std::size_t full_screen_at = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].visible && covers_screen(windows[i])) {
+            full_screen_at = i;
+            break;
+        }
+    }
+
     // Bottom to top, so that the desktop stacks them as we do.
-    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    for (std::size_t i = windows.size(); i-- > 0;) {
+        const inspect::WindowInfo* w = &windows[i];
         auto found = natives_.find(w->hwnd.value);
         if (!w->visible) {
-            if (found != natives_.end() && found->second.shown) {
-                if (found->second.full_screen) grab(found->second, false);
-                SDL_HideWindow(found->second.window);
-                found->second.shown = false;
-            }
+            if (found != natives_.end() && found->second.shown) hide(found->second);
             continue;
         }
         const bool popup = (w->style & WS_POPUP) != 0;
-        const bool full_screen = popup && w->outer.left <= 0 && w->outer.top <= 0 &&
-                                 w->outer.right >= screen_width_ && w->outer.bottom >= screen_height_;
-        const bool unmanaged = popup && (w->style & WS_CAPTION) != WS_CAPTION;
+        const bool full_screen = covers_screen(*w);
+        const bool unmanaged = (popup && (w->style & WS_CAPTION) != WS_CAPTION) || i < full_screen_at;
+        if (found != natives_.end() && found->second.unmanaged != unmanaged) {
+            // The desktop manages a window or not from its creation on: it is made anew.
+            SDL_DestroyWindow(found->second.window);
+            natives_.erase(found);
+            found = natives_.end();
+        }
         Native& native =
             found != natives_.end() ? found->second : create_native(w->hwnd, w->outer, full_screen, unmanaged);
         if (!native.window) continue;
         place(native, w->outer);
-        SDL_SetWindowTitle(native.window, w->title.c_str());
+        // Setting a title sends it to the X server, even the same one again.
+        if (std::strcmp(SDL_GetWindowTitle(native.window), w->title.c_str()) != 0) {
+            SDL_SetWindowTitle(native.window, w->title.c_str());
+        }
         if (w->owner && native.owner != w->owner) {
             auto owner = natives_.find(w->owner.value);
             if (owner != natives_.end() && owner->second.window) {
@@ -207,23 +256,23 @@ void NativeWindows::sync() {
             }
         }
         if (!native.shown) {
-            SDL_ShowWindow(native.window);
-            native.shown = true;
+            show(native);
             native.repaint_whole = true;
-            if (native.full_screen) grab(native, true);
         }
         paint(native, *w);
     }
 
     // Stacking follows our z-order: the topmost visible window is raised. Raising may move
     // the desktop's keyboard focus, so the focus is put back on our active window after it.
+    // When the full-screen window gave the focus back to another program, the desktop stays
+    // as it was before it: none of ours comes up or takes the focus.
     bool refocus = false;
     for (const auto& w : windows) {
         if (!w.visible) continue;
         if (w.hwnd != top_) {
             top_ = w.hwnd;
             auto top = natives_.find(top_.value);
-            if (top != natives_.end() && top->second.window) SDL_RaiseWindow(top->second.window);
+            if (top != natives_.end() && top->second.window && !leave_focus_) SDL_RaiseWindow(top->second.window);
             refocus = true;
         }
         break;
@@ -233,9 +282,19 @@ void NativeWindows::sync() {
         auto native = natives_.find(w.hwnd.value);
         if (native == natives_.end() || !native->second.window) continue;
         focused_ = w.hwnd;
-        SDL_SetWindowInputFocus(native->second.window);
+        if (!leave_focus_) SDL_SetWindowInputFocus(native->second.window);
     }
+    leave_focus_ = false;
     sync_cursor();
+
+    over_full_screen_.clear();
+    for (std::size_t i = 0; hold_.active() && i < full_screen_at; ++i) {
+        auto native = natives_.find(windows[i].hwnd.value);
+        if (windows[i].visible && native != natives_.end() && native->second.window) {
+            over_full_screen_.push_back(native->second.window);
+        }
+    }
+    keep_hold();
 }
 
 HWND NativeWindows::window_of(Uint32 native_id) const {
@@ -265,12 +324,30 @@ void NativeWindows::follow_move(Uint32 native_id, int x, int y) {
         if (!native.window || SDL_GetWindowID(native.window) != native_id) continue;
         const int width = native.placed.right - native.placed.left;
         const int height = native.placed.bottom - native.placed.top;
+        x -= origin_.x;
+        y -= origin_.y;
         if (native.placed.left == x && native.placed.top == y) return;
         native.placed = RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                              static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
         MoveWindow(HWND(key), x, y, width, height, FALSE);
         return;
     }
+}
+
+POINT NativeWindows::from_root(int x, int y) const {
+    return POINT{static_cast<std::int16_t>(x - origin_.x), static_cast<std::int16_t>(y - origin_.y)};
+}
+
+std::optional<POINT> NativeWindows::pointer() const {
+    if (desktop_) {
+        const auto at = pointer_on_root(*desktop_);
+        if (!at) return std::nullopt;
+        return from_root(at->x, at->y);
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return from_root(x, y);
 }
 
 }  // namespace win16::sdl

@@ -6,19 +6,26 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "win16/inspect.h"
+#include "screen_hold.h"
 #include "win16/types.h"
 
 namespace win16::sdl {
 
 class NativeWindows {
 public:
-    NativeWindows(int screen_width, int screen_height);
+    // The screen is the primary monitor: `desktop` (null when SDL is not on X) says where
+    // it lies on the X display.
+    NativeWindows(int screen_width, int screen_height, const XDesktop* desktop);
     ~NativeWindows();
     NativeWindows(const NativeWindows&) = delete;
     NativeWindows& operator=(const NativeWindows&) = delete;
+
+    // Gives the desktop back and destroys every native window, while SDL still runs.
+    void close();
 
     // Brings the native windows in line with ours and shows their finished pixels.
     void sync();
@@ -47,12 +54,22 @@ public:
     };
     const PaintCounters& painted() const { return painted_; }
 
+    // Where the pointer is in screen coordinates, wherever it is on the desktop.
+    std::optional<POINT> pointer() const;
+    // The hold of the full-screen window, while it is shown.
+    ScreenHold& hold() { return hold_; }
+    // Keeps the hold between syncs: the grabs, and our windows on top.
+    void keep_hold() { hold_.keep(over_full_screen_); }
+    // A point given in the X root window's coordinates, on our screen.
+    POINT from_root(int x, int y) const;
+
 private:
     struct Native {
         SDL_Window* window = nullptr;
         RECT placed{0, 0, 0, 0};
         bool shown = false;
         bool full_screen = false;
+        bool unmanaged = false;
         HWND owner;
         // Set when the next paint must show the whole window (new, shown again, exposed);
         // what the last paint filled, to see a move, a resize or a remade surface.
@@ -67,9 +84,17 @@ private:
     void place(Native& native, const RECT& outer);
     void paint(Native& native, const inspect::WindowInfo& window);
     void grab(Native& native, bool on);
+    void show(Native& native);
+    void hide(Native& native);
+    std::vector<SDL_Window*> all_windows() const;
 
     int screen_width_;
     int screen_height_;
+    const XDesktop* desktop_;
+    POINT origin_{0, 0};  // the screen's top-left corner on the X display
+    ScreenHold hold_;
+    std::vector<SDL_Window*> over_full_screen_;  // ours shown over the full-screen window, top first
+    bool leave_focus_ = false;  // the full-screen window gave the focus back to another program
     std::map<WORD, Native> natives_;
     HWND top_;
     HWND focused_;

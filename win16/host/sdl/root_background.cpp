@@ -90,9 +90,10 @@ XImage* desktop_image(Display* display, int screen, const gdi::Surface* desktop)
 
 }  // namespace
 
-bool set_root_background(const gdi::Surface* desktop, std::string* error) {
+bool set_root_background(const gdi::Surface* desktop, const std::string& display_name, int x, int y,
+                         std::string* error) {
     // A connection of its own: its close-down mode keeps the pixmap, and SDL's stays as it is.
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
     if (!display) {
         *error = "cannot open the X display to set the root window's background";
         return false;
@@ -108,11 +109,15 @@ bool set_root_background(const gdi::Surface* desktop, std::string* error) {
     XErrorHandler previous_handler = XSetErrorHandler(count_error);
     x_errors = 0;
 
-    const Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(image->width),
-                                        static_cast<unsigned>(image->height),
-                                        static_cast<unsigned>(DefaultDepth(display, screen)));
+    // The root spans every monitor; the picture goes where the program's screen lies.
+    const auto root_width = static_cast<unsigned>(DisplayWidth(display, screen));
+    const auto root_height = static_cast<unsigned>(DisplayHeight(display, screen));
+    const Pixmap pixmap =
+        XCreatePixmap(display, root, root_width, root_height, static_cast<unsigned>(DefaultDepth(display, screen)));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
-    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
+    XSetForeground(display, gc, BlackPixel(display, screen));
+    XFillRectangle(display, pixmap, gc, 0, 0, root_width, root_height);
+    XPutImage(display, pixmap, gc, image, 0, 0, x, y, static_cast<unsigned>(image->width),
               static_cast<unsigned>(image->height));
     XFreeGC(display, gc);
     XDestroyImage(image);

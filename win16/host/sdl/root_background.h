@@ -10,10 +10,12 @@ class Surface;
 
 namespace win16::sdl {
 
-// Puts the desktop surface's pixels into a new pixmap of the root window of $DISPLAY, makes
-// it the root's background and names it in _XROOTPMAP_ID and ESETROOT_PMAP_ID. The pixmap
-// outlives the program (RetainPermanent); the one an earlier setter left there is freed.
-// False with a message when there is no X server to set it on or it refuses.
-[[nodiscard]] bool set_root_background(const gdi::Surface* desktop, std::string* error);
+// Puts the desktop surface's pixels at (x, y) of a new pixmap as large as the root window of
+// `display_name` (black elsewhere), makes it the root's background and names it in
+// _XROOTPMAP_ID and ESETROOT_PMAP_ID. The pixmap outlives the program (RetainPermanent); the
+// one an earlier setter left there is freed. False with a message when there is no X server
+// to set it on or it refuses.
+[[nodiscard]] bool set_root_background(const gdi::Surface* desktop, const std::string& display_name, int x, int y,
+                                       std::string* error);
 
 }  // namespace win16::sdl

@@ -2,14 +2,18 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "desktop_notices.h"
 #include "native_windows.h"
 #include "root_background.h"
 #include "sdl_keys.h"
 #include "session_waker.h"
+#include "x_desktop.h"
+#include "x_display_lost.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
 #include "win16/presentation.h"
@@ -23,6 +27,10 @@ namespace {
 
 ScreenSize the_screen;
 
+// The decoder asks every couple of milliseconds; what it has drawn is shown at most this
+// often (and at its first ask, so that the picture put up before it began shows at once).
+constexpr Uint64 kPollPresentMs = 100;
+
 host::MouseButton button_of(Uint8 sdl_button) {
     switch (sdl_button) {
     case SDL_BUTTON_RIGHT: return host::MouseButton::Right;
@@ -31,12 +39,22 @@ host::MouseButton button_of(Uint8 sdl_button) {
     }
 }
 
+class SdlHost;
+SdlHost* running_host = nullptr;
+
 class SdlHost final : public host::Host {
 public:
-    explicit SdlHost(ScreenSize screen)
-        : windows_(screen.width, screen.height), wake_event_(SDL_RegisterEvents(1)), waker_([this] { push_wake(); }) {}
+    SdlHost(ScreenSize screen, std::optional<XDesktop> desktop)
+        : desktop_(std::move(desktop)),
+          windows_(screen.width, screen.height, desktop_ ? &*desktop_ : nullptr),
+          wake_event_(SDL_RegisterEvents(1)),
+          waker_([this] { push_wake(); }) {
+        running_host = this;
+    }
     ~SdlHost() override {
+        running_host = nullptr;
         waker_.stop();  // no more events once SDL is gone
+        windows_.close();
         SDL_Quit();
     }
 
@@ -44,43 +62,86 @@ public:
     // A deadline that is already due asks only for pending input: nothing is shown then,
     // since such polls come often (the decoder asks between rows).
     void wait(std::optional<DWORD> deadline) override {
-        const std::int32_t remaining = deadline ? static_cast<std::int32_t>(*deadline - GetTickCount()) : 1;
-        if (remaining <= 0) {
+        if (gone_) return;
+        const std::int32_t remaining = deadline ? static_cast<std::int32_t>(*deadline - GetTickCount()) : -1;
+        if (deadline && remaining <= 0) {
             drain();
+            windows_.keep_hold();
             return;
         }
+        // What the activity hook's own X connection was sent, read before it piles up.
+        drain_activity();
         waker_.rearm(session::request_fd());
-        windows_.sync();
+        present();
+        first_poll_ = true;
+        // A grab another program still holds is tried again every 100 ms.
+        std::int32_t timeout = remaining;
+        if (const auto retry = windows_.hold().retry_in_ms()) {
+            const auto soon = static_cast<std::int32_t>(*retry);
+            timeout = timeout < 0 ? soon : std::min(timeout, soon);
+        }
         SDL_Event event;
-        if (!deadline ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, remaining)) handle(event);
+        if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) handle(event);
         drain();
+        windows_.keep_hold();
     }
 
-    void poll(host::PollPoint) override { drain(); }
+    void poll(host::PollPoint) override {
+        if (gone_) return;
+        drain();
+        if (first_poll_ || SDL_GetTicks64() - last_present_ >= kPollPresentMs) present();
+        first_poll_ = false;
+        windows_.keep_hold();
+    }
 
     void sleep(DWORD ms) override {
-        windows_.sync();
+        if (gone_) return;
+        present();
         SDL_Delay(ms);
         drain();
+        windows_.keep_hold();
     }
 
-    void present() override { windows_.sync(); }
+    void present() override {
+        if (gone_) return;
+        windows_.sync();
+        last_present_ = SDL_GetTicks64();
+    }
+
+    std::optional<POINT> pointer_position() override {
+        if (gone_) return std::nullopt;
+        return windows_.pointer();
+    }
+
+    std::string x_display_name() const override { return desktop_ ? desktop_->name : std::string(); }
+
+    // The X server went away: nothing may reach it any more, and the session ends as
+    // Windows ends it, without asking (no one can keep it going).
+    static void display_lost() {
+        if (!running_host) return;
+        running_host->gone_ = true;
+        running_host->end_session(true);
+    }
 
     // A busy program (the wallpaper's decode) waits no more until it is done: the wait
     // cursor must show now.
-    void cursor_changed() override { windows_.sync_cursor(); }
+    void cursor_changed() override {
+        if (!gone_) windows_.sync_cursor();
+    }
 
     void desktop_changed() override {
         // Only an X desktop has a root window to take the picture.
-        if (std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return;
+        if (gone_ || !desktop_) return;
         std::string error;
-        if (!set_root_background(gdi::desktop(), &error)) std::fprintf(stderr, "vmr: %s\n", error.c_str());
+        if (!set_root_background(gdi::desktop(), desktop_->name, desktop_->primary.x, desktop_->primary.y, &error)) {
+            std::fprintf(stderr, "vmr: %s\n", error.c_str());
+        }
     }
 
 private:
     void drain() {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (!gone_ && SDL_PollEvent(&event)) handle(event);
     }
 
     void inject(const host::InputEvent& input) {
@@ -105,6 +166,12 @@ private:
     }
 
     void window_event(const SDL_WindowEvent& w) {
+        // SDL lets go of the keyboard and pointer whenever one of its windows gains or loses
+        // the focus, or is shown: the full-screen window takes them again.
+        if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED || w.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            w.event == SDL_WINDOWEVENT_SHOWN) {
+            windows_.hold().grabs_dropped();
+        }
         const HWND hwnd = windows_.window_of(w.windowID);
         if (!hwnd) return;
         switch (w.event) {
@@ -128,13 +195,48 @@ private:
 
     // Asked to quit from outside (the desktop's session, a signal): end the session as
     // Windows does, so that the program saves what it must.
-    void end_session() {
+    void end_session(bool forced = false) {
         for (const auto& w : inspect::top_level_windows()) {
-            if (SendMessage(w.hwnd, WM_QUERYENDSESSION, 0, 0) == 0) return;
+            if (!forced && SendMessage(w.hwnd, WM_QUERYENDSESSION, 0, 0) == 0) return;
         }
         for (const auto& w : inspect::top_level_windows()) {
             if (IsWindow(w.hwnd)) SendMessage(w.hwnd, WM_ENDSESSION, 1, 0);
         }
+    }
+
+    // What the X server said while the full-screen window holds it. Over another monitor the
+    // pointer is off our screen: it counts as at the nearest edge. USER makes a mouse move
+    // only of a new position, so a move there that lands on the same edge pixel again goes
+    // to its neighbour: every move over the other monitor is one.
+    void x_event(const SDL_SysWMmsg* message) {
+        const auto pointer = windows_.hold().x_event(message);
+        if (!pointer) return;
+        host::InputEvent input;
+        const POINT at = windows_.from_root(pointer->at.x, pointer->at.y);
+        input.pt = POINT{static_cast<std::int16_t>(std::clamp<int>(at.x, 0, the_screen.width - 1)),
+                         static_cast<std::int16_t>(std::clamp<int>(at.y, 0, the_screen.height - 1))};
+        switch (pointer->kind) {
+        case CoverPointer::Kind::Move:
+            input.kind = host::InputKind::MouseMove;
+            if (const POINT known = inspect::cursor().pos; input.pt.x == known.x && input.pt.y == known.y) {
+                const bool on_side = input.pt.x == 0 || input.pt.x == the_screen.width - 1;
+                std::int16_t& along = on_side ? input.pt.y : input.pt.x;
+                const int last = (on_side ? the_screen.height : the_screen.width) - 1;
+                along = static_cast<std::int16_t>(along < last ? along + 1 : along - 1);
+            }
+            break;
+        case CoverPointer::Kind::ButtonDown:
+        case CoverPointer::Kind::ButtonUp:
+            // The wheel's buttons are no Windows 3.1 input.
+            if (pointer->button < 1 || pointer->button > 3) return;
+            input.kind = pointer->kind == CoverPointer::Kind::ButtonDown ? host::InputKind::ButtonDown
+                                                                         : host::InputKind::ButtonUp;
+            input.button = pointer->button == 1   ? host::MouseButton::Left
+                           : pointer->button == 2 ? host::MouseButton::Middle
+                                                  : host::MouseButton::Right;
+            break;
+        }
+        inject(input);
     }
 
     void handle(const SDL_Event& event) {
@@ -170,6 +272,9 @@ private:
         case SDL_QUIT:
             end_session();
             break;
+        case SDL_SYSWMEVENT:
+            x_event(event.syswm.msg);
+            break;
         default:
             break;
         }
@@ -183,19 +288,26 @@ private:
         SDL_PushEvent(&wake);
     }
 
+    std::optional<XDesktop> desktop_;
     NativeWindows windows_;
     Uint32 wake_event_;
     SessionWaker waker_;
+    bool gone_ = false;
+    bool first_poll_ = true;
+    Uint64 last_present_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<host::Host> create_host(std::string* error) {
-    // Without a desktop SDL would fall back to drivers that show nothing to anyone.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        *error = "no display to show on: DISPLAY is not set (use --host=headless)";
+std::unique_ptr<host::Host> create_host(const std::string& program_name, std::string* error) {
+    // X only (a Wayland desktop serves it through XWayland): given any choice, SDL falls back
+    // to drivers that show nothing to anyone when the X display cannot be opened.
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        *error = "no display to show windows on: DISPLAY is not set (for a headless session use --host=headless)";
         return nullptr;
     }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // Our idle time must not hide the user's: let the desktop's own screen saver run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Alt+Tab reaches the full-screen window instead of minimising it.
@@ -209,18 +321,29 @@ std::unique_ptr<host::Host> create_host(std::string* error) {
     // window, menu and dialog shown once, gone, and shown again a tenth of a second later.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the display: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-        *error = std::string("cannot read the screen's size: ") + SDL_GetError();
+        *error = "cannot open the X display " + std::string(display) + ": " + SDL_GetError();
         SDL_Quit();
         return nullptr;
     }
-    the_screen = ScreenSize{mode.w, mode.h};
+    std::optional<XDesktop> desktop = open_x_desktop();
+    if (desktop) {
+        // The program's screen is the primary monitor; the others are covered while it blanks.
+        the_screen = ScreenSize{desktop->primary.width, desktop->primary.height};
+        on_x_display_lost(program_name, &SdlHost::display_lost);
+    } else {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            *error = std::string("cannot read the screen's size: ") + SDL_GetError();
+            SDL_Quit();
+            return nullptr;
+        }
+        the_screen = ScreenSize{mode.w, mode.h};
+    }
+    for (const std::string& notice : desktop_notices(desktop ? &*desktop : nullptr)) {
+        std::fprintf(stderr, "%s: %s\n", program_name.c_str(), notice.c_str());
+    }
     win16::use_real_clock();
-    return std::make_unique<SdlHost>(the_screen);
+    return std::make_unique<SdlHost>(the_screen, std::move(desktop));
 }
 
 ScreenSize screen_size() { return the_screen; }

@@ -13,8 +13,10 @@ struct ScreenSize {
     int height = 0;
 };
 
-// Starts SDL's video; nullptr with a message when there is no display to show on.
-[[nodiscard]] std::unique_ptr<host::Host> create_host(std::string* error);
+// Starts SDL's video; nullptr with a message when there is no display to show on. What
+// the desktop does that the program cannot help is told on standard error, after
+// `program_name`.
+[[nodiscard]] std::unique_ptr<host::Host> create_host(const std::string& program_name, std::string* error);
 
 // The real screen's size, for HORZRES and VERTRES; valid once create_host succeeded.
 ScreenSize screen_size();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "win16/types.h"
 
@@ -44,6 +45,14 @@ public:
 
     // Surfaces changed and are finished: show them (SDL) or nothing (headless).
     virtual void present() = 0;
+
+    // Where the pointer is in screen coordinates, wherever it is on the desktop (over other
+    // programs' windows too), or nullopt when the host knows only the input it handed over.
+    virtual std::optional<POINT> pointer_position() { return std::nullopt; }
+
+    // The X display this host shows on (":0"), for a module that watches the desktop's
+    // input itself; empty when the host shows on no X display.
+    virtual std::string x_display_name() const { return {}; }
 
     // The cursor's shape changed while the program may be busy: show it now, since the next
     // wait may come only once a long operation is over (SDL). Nothing by default.

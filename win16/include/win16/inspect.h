@@ -19,6 +19,11 @@ namespace win16::user {
 // Input from a host: routed to the capture, focus or pointer window as Windows does.
 void inject_input(const host::InputEvent& event);
 
+// The pointer is at `pt` (it moved where the host saw no event, over other programs'
+// windows): remembered without a message, so that a window shown under a pointer at rest
+// gets no move from it.
+void note_pointer_position(POINT pt);
+
 // A DOS application's window is (or no longer is) the active window.
 void set_dos_box_active(bool active);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,9 +41,11 @@ struct Mounts {
     std::filesystem::path program_dir;  // C:\VMR\ .
     std::filesystem::path windows_dir;  // C:\WINDOWS\ .
 };
-// Resolves the Windows directory from an explicit option, $WIN16_WINDOWS_DIR or
-// $XDG_CONFIG_HOME/vistamere (created on first use).
-std::filesystem::path default_windows_dir(const std::optional<std::filesystem::path>& option);
+// The Windows directory: an explicit option or $WIN16_WINDOWS_DIR, which must be an existing
+// directory, else $XDG_CONFIG_HOME/vistamere (~/.config/vistamere), made with mode 0700 when
+// missing. nullopt with a one-line reason in `error` when it cannot be used.
+std::optional<std::filesystem::path> resolve_windows_dir(const std::optional<std::filesystem::path>& option,
+                                                         std::string* error);
 void set_mounts(const Mounts& mounts);
 const Mounts& mounts();
 // Host path of a DOS path, resolving each component without regard to case; nullopt when
@@ -97,5 +100,33 @@ bool dos_task_active();
 // Input anywhere on the desktop, as the host sees it; read by the activity hook module.
 void report_activity();
 bool take_activity();
+// A module that watches the desktop's input itself hands the host a drain, which the host
+// runs each time the program is about to wait: what the desktop sends is read even while
+// the program does not ask (it asks only while it watches). Null removes it.
+void set_activity_drain(void (*drain)());
+void drain_activity();
+
+// --- the input queue, for modules ----------------------------------------------------
+// Tells whether a queued input message is one the caller is looking for.
+using InputFilter = bool (*)(const MSG& message);
+// Removes and returns the first queued input message (keyboard or mouse input as routed
+// from the host) that `accept` accepts. Every other message stays where it was, in its
+// order; nothing is dispatched or translated. nullopt when no queued input is accepted.
+std::optional<MSG> take_queued_input(InputFilter accept);
+
+// --- transitions ---------------------------------------------------------------------
+// The transition library reports each transition it draws, so that hosts and tests can
+// tell which effects ran and whether input stopped them.
+struct TransitionRecord {
+    WORD effect = 0;
+    bool stopped = false;
+};
+constexpr std::size_t kTransitionsKept = 16;
+void transition_began(WORD effect);
+void transition_ended(bool stopped);
+// Transitions begun since the process started; the one being drawn is counted.
+std::uint32_t transitions_begun();
+// The last kTransitionsKept transitions, oldest first; one being drawn is not stopped (yet).
+std::vector<TransitionRecord> recent_transitions();
 
 }  // namespace win16

@@ -240,9 +240,21 @@ std::size_t add_choice_topic(help::HelpFile& file, const std::string& keyword, c
     return file.topics.size() - 1;
 }
 
-BOOL open_at(const std::string& file_name, std::optional<std::string> keyword) {
+// The help engine's own word when a file will not do: missing, damaged, or not a file at all.
+void say_cannot_open(HWND owner, const std::string& file_name) {
+    std::string name = file_name.substr(file_name.find_last_of("\\:") + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string text = name.empty() ? "Cannot open the help file." : "Cannot open the help file " + name + ".";
+    MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL open_at(HWND owner, const std::string& file_name, std::optional<std::string> keyword) {
     auto file = open_help_file(file_name);
-    if (!file || file->topics.empty()) return FALSE;
+    if (!file || file->topics.empty()) {
+        say_cannot_open(owner, file_name);
+        return FALSE;
+    }
     if (!ensure_window()) return FALSE;
     Viewer& v = *viewer;
     v.file = std::move(*file);
@@ -273,7 +285,7 @@ std::optional<std::string> shown_topic() {
 
 }  // namespace win16::help
 
-BOOL WinHelp(HWND, LPCSTR help_file, UINT command, DWORD_PTR data) {
+BOOL WinHelp(HWND owner, LPCSTR help_file, UINT command, DWORD_PTR data) {
     const std::string file = help_file ? help_file : "";
     switch (command) {
     case HELP_QUIT:
@@ -281,13 +293,13 @@ BOOL WinHelp(HWND, LPCSTR help_file, UINT command, DWORD_PTR data) {
         return TRUE;
     case HELP_INDEX:
     case HELP_CONTEXT:
-        return open_at(file, std::nullopt);
+        return open_at(owner, file, std::nullopt);
     case HELP_KEY: {
         const auto* keyword = reinterpret_cast<LPCSTR>(data);
-        return open_at(file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
+        return open_at(owner, file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
     }
     case HELP_HELPONHELP:
-        return open_at(kOwnHelpFile, std::nullopt);
+        return open_at(owner, kOwnHelpFile, std::nullopt);
     default:
         return FALSE;
     }

@@ -9,7 +9,7 @@ TEST(HostOptions, DefaultsWithoutOptions) {
     const auto result = parse_options({});
     ASSERT_TRUE(result.options) << result.error;
     const Options& o = *result.options;
-    EXPECT_EQ(o.host, HostKind::Headless);
+    EXPECT_EQ(o.host, HostKind::Sdl) << "real windows unless something asks for headless";
     EXPECT_EQ(o.display.width, 1024);
     EXPECT_EQ(o.display.height, 768);
     EXPECT_EQ(o.display.depth, display::Depth::TrueColor);
@@ -18,16 +18,18 @@ TEST(HostOptions, DefaultsWithoutOptions) {
     EXPECT_FALSE(o.windows_dir);
     EXPECT_FALSE(o.program_dir);
     EXPECT_FALSE(o.script);
+    EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
     EXPECT_EQ(o.command_line, "");
 }
 
 TEST(HostOptions, EveryOptionThenTheProgramsCommandLine) {
-    const auto result = parse_options({"--host=sdl", "--display=640x480x4", "--windows-dir=/tmp/w",
+    const auto result = parse_options({"--host=headless", "--display=640x480x4", "--windows-dir=/tmp/w",
                                        "--program-dir=/tmp/p", "--session=desk", "--tick=4294967000",
                                        "--clock=real", "--script=run.txt", "/s", "--display=1x1x8", "last"});
     ASSERT_TRUE(result.options) << result.error;
     const Options& o = *result.options;
-    EXPECT_EQ(o.host, HostKind::Sdl);
+    EXPECT_EQ(o.host, HostKind::Headless);
     EXPECT_EQ(o.display.width, 640);
     EXPECT_EQ(o.display.height, 480);
     EXPECT_EQ(o.display.depth, display::Depth::Colors16);
@@ -61,6 +63,80 @@ TEST(HostOptions, SixteenColourDisplayMayHaveAFixedColourTable) {
     EXPECT_EQ(fixed.options->display.color_table, display::ColorTable::Fixed);
 }
 
+// The options only the headless host has choose it; the others leave real windows.
+TEST(HostOptions, HeadlessOptionsChooseTheHeadlessHost) {
+    struct Case {
+        std::vector<std::string> arguments;
+        HostKind host;
+    };
+    const Case cases[] = {
+        {{"--script=s.txt"}, HostKind::Headless},
+        {{"--tick=5"}, HostKind::Headless},
+        {{"--clock=real"}, HostKind::Headless},
+        {{"--display=640x480x4"}, HostKind::Headless},
+        {{"--windows-dir=/tmp/w", "--program-dir=/tmp/p", "--session=s"}, HostKind::Sdl},
+        {{"--host=headless"}, HostKind::Headless},
+        {{"--host=headless", "--script=s.txt"}, HostKind::Headless},
+        {{"--host=sdl", "--session=s"}, HostKind::Sdl},
+        {{"--", "--script=s.txt"}, HostKind::Sdl},  // the program's argument, not an option
+    };
+    for (const Case& c : cases) {
+        const auto result = parse_options(c.arguments);
+        ASSERT_TRUE(result.options) << c.arguments.front() << ": " << result.error;
+        EXPECT_EQ(result.options->host, c.host) << c.arguments.front();
+    }
+    for (const char* headless : {"--script=s.txt", "--tick=5", "--clock=real", "--display=640x480x4"}) {
+        const auto result = parse_options({"--host=sdl", headless});
+        EXPECT_FALSE(result.options) << headless;
+        EXPECT_NE(result.error.find("--host=sdl"), std::string::npos) << result.error;
+    }
+}
+
+TEST(HostOptions, HelpAndVersionHaveShortForms) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool help;
+        bool version;
+        const char* command_line;
+    };
+    const Case cases[] = {
+        {{"-h"}, true, false, ""},
+        {{"--help"}, true, false, ""},
+        {{"-V"}, false, true, ""},
+        {{"--version"}, false, true, ""},
+        {{"--windows-dir=/tmp/w", "-V", "/s"}, false, true, "/s"},
+        {{"/s", "-h"}, false, false, "/s -h"},  // after the host options, the program's own
+        {{"--", "-V"}, false, false, "-V"},
+    };
+    for (const Case& c : cases) {
+        const auto result = parse_options(c.arguments);
+        ASSERT_TRUE(result.options) << c.arguments.front() << ": " << result.error;
+        EXPECT_EQ(result.options->help, c.help) << c.arguments.front();
+        EXPECT_EQ(result.options->version, c.version) << c.arguments.front();
+        EXPECT_EQ(result.options->command_line, c.command_line) << c.arguments.front();
+    }
+    EXPECT_NE(usage("vmr").find("-V, --version"), std::string::npos);
+}
+
+// A bad value is shown as written but cut short, and with its control bytes made visible.
+TEST(HostOptions, BadValuesAreQuotedShortAndHarmless) {
+    const auto result = parse_options({"--host=" + std::string(300, 'x') + "\x1b[2J"});
+    ASSERT_FALSE(result.options);
+    EXPECT_NE(result.error.find("'" + std::string(80, 'x') + "'... (304 characters in all)"), std::string::npos)
+        << result.error;
+    const auto control = parse_options({"--clock=re\x1b[31mal"});
+    ASSERT_FALSE(control.options);
+    EXPECT_NE(control.error.find("'re\\x1B[31mal'"), std::string::npos) << control.error;
+    EXPECT_EQ(control.error.find('\x1b'), std::string::npos);
+    // A character of several bytes counts once and is never cut in two.
+    std::string accents;
+    for (int i = 0; i < 100; ++i) accents += "\xc3\xa9";
+    const auto wide = parse_options({"--clock=" + accents});
+    ASSERT_FALSE(wide.options);
+    EXPECT_NE(wide.error.find("'" + accents.substr(0, 160) + "'... (100 characters in all)"), std::string::npos)
+        << wide.error;
+}
+
 TEST(HostOptions, BadOptionsAreNamedInTheError) {
     struct Case {
         const char* argument;
@@ -77,6 +153,7 @@ TEST(HostOptions, BadOptionsAreNamedInTheError) {
         {"--tick=", "--tick"},                 {"--host=x11", "--host"},
         {"--clock=fast", "--clock"},           {"--script", "--script"},
         {"--bogus=1", "--bogus"},              {"--help=yes", "--help"},
+        {"--version=2", "--version"},
     };
     for (const Case& c : cases) {
         const auto result = parse_options({c.argument, "/s"});

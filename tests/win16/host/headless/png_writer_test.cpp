@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/headless/png_writer.h"
@@ -71,6 +72,43 @@ TEST_F(PngFixture, FailuresSayWhyAndLeaveNothingBehind) {
     EXPECT_FALSE(write_png(dir / "short.png", image, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return "";
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+}
+
+// Links planted where the screenshot or its temporary file go are replaced, never written
+// through; a NUL in the name cannot redirect the write to the name before it.
+TEST_F(PngFixture, PlantedLinksAndNulNamesLeaveOtherFilesAlone) {
+    gdi::RgbImage image;
+    image.width = 1;
+    image.height = 1;
+    image.rgb = {9, 9, 9};
+    std::ofstream(dir / "victim.txt") << "precious";
+    std::filesystem::create_symlink(dir / "victim.txt", dir / "shot.png.tmp");
+    std::filesystem::create_symlink(dir / "victim.txt", dir / "linked.png");
+    std::string error;
+    ASSERT_TRUE(write_png(dir / "shot.png", image, &error)) << error;
+    ASSERT_TRUE(write_png(dir / "linked.png", image, &error)) << error;
+    EXPECT_EQ(read_text(dir / "victim.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "linked.png"));
+    EXPECT_EQ(read_png(dir / "linked.png").rgb, image.rgb);
+    EXPECT_EQ(read_png(dir / "shot.png").rgb, image.rgb);
+
+    using namespace std::string_literals;
+    EXPECT_FALSE(write_png(dir / "victim.txt\0.png"s, image, &error));
+    EXPECT_NE(error.find("control characters"), std::string::npos) << error;
+    EXPECT_EQ(read_text(dir / "victim.txt"), "precious");
+
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 4u) << "victim.txt, the planted shot.png.tmp and the two pictures: no temporary is left";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/headless/script.h"
 #include "win16/messages.h"
 
@@ -90,6 +92,13 @@ TEST(ScriptParser, AtCommandsCarryTheCommandToRun) {
     ASSERT_TRUE(transition.then);
     EXPECT_EQ(transition.then->kind, CommandKind::Click);
     EXPECT_EQ(transition.then->pt.x, 3);
+    EXPECT_EQ(transition.nth, 1u);
+    const Command second = parse_one("at transition 2 screenshot mid.png");
+    EXPECT_EQ(second.kind, CommandKind::AtTransition);
+    EXPECT_EQ(second.nth, 2u);
+    ASSERT_TRUE(second.then);
+    EXPECT_EQ(second.then->kind, CommandKind::Screenshot);
+    EXPECT_EQ(second.then->text, "mid.png");
 }
 
 // Every bad line is reported with its number before anything runs.
@@ -128,12 +137,16 @@ TEST(ScriptParser, EveryBadLineIsReportedWithItsNumber) {
         {"screenshot shot.bmp", "FILE.png"},
         {"state now", "takes no arguments"},
         {"close 1", "takes no arguments"},
-        {"at", "at decode|transition"},
-        {"at paint key A", "at decode|transition"},
+        {"at", "at transition [N] COMMAND"},
+        {"at paint key A", "at decode COMMAND"},
         {"at decode", "needs a command"},
         {"at decode wait 10", "cannot run 'wait'"},
         {"at decode at transition key A", "cannot be nested"},
         {"at transition key F99", "not a key name"},
+        {"at transition 0 state", "N must be a whole number from 1"},
+        {"at transition 70000 state", "N must be a whole number from 1"},
+        {"at transition 2x state", "N must be a whole number from 1"},
+        {"at transition 2", "needs a command"},
     };
     std::string text = "state\n";
     for (const Case& c : cases) {
@@ -145,6 +158,38 @@ TEST(ScriptParser, EveryBadLineIsReportedWithItsNumber) {
         EXPECT_EQ(script.errors[i].line, static_cast<int>(2 + 2 * i)) << cases[i].line;
         EXPECT_NE(script.errors[i].message.find(cases[i].expected_in_message), std::string::npos)
             << cases[i].line << ": " << script.errors[i].message;
+    }
+}
+
+// "screenshot victim.txt<NUL>.png" ends in ".png" but names victim.txt to the file system.
+TEST(ScriptParser, ScreenshotNamesWithControlBytesAreRefused) {
+    using namespace std::string_literals;
+    for (const std::string& line : {"screenshot victim.txt\0.png"s, "screenshot a\x1b[2J.png"s, "screenshot a\tb.png"s,
+                                    "screenshot a\x7f.png"s}) {
+        const ParsedScript script = parse_script(line + "\n");
+        ASSERT_EQ(script.errors.size(), 1u) << line;
+        EXPECT_NE(script.errors[0].message.find("control characters"), std::string::npos) << script.errors[0].message;
+        EXPECT_TRUE(script.commands.empty());
+    }
+    EXPECT_EQ(parse_one("screenshot caf\xc3\xa9 1.png").text, "caf\xc3\xa9 1.png") << "other bytes are a name's own";
+}
+
+// A bad token is shown in quotes, at most 80 characters of it, its control bytes escaped.
+TEST(ScriptParser, MessagesQuoteABadTokenShortAndHarmless) {
+    const std::string long_token = std::string(300, '7') + "\x1b]0;title\x07";
+    for (const std::string& line : {"wait " + long_token, "key " + long_token, "date " + long_token, long_token + " 1",
+                                    "click 1 2 " + long_token, std::string("type \x1b[31m")}) {
+        const ParsedScript script = parse_script(line + "\n");
+        ASSERT_EQ(script.errors.size(), 1u) << line;
+        const std::string& message = script.errors[0].message;
+        EXPECT_LT(message.size(), 200u) << message;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            << message;
+        if (line.starts_with("type")) {
+            EXPECT_NE(message.find("'\\x1B'"), std::string::npos) << message;
+        } else {
+            EXPECT_NE(message.find("'" + std::string(80, '7') + "'... (310 characters in all)"), std::string::npos) << message;
+        }
     }
 }
 

@@ -50,6 +50,8 @@ struct FakeDesktop : SessionDesktop {
                   : ""));
     }
     std::optional<RECT> control_rect(int) override { return control; }
+    std::uint32_t transitions = 0;  // begun so far
+    std::uint32_t transitions_begun() override { return transitions; }
     void run(const Command& command) override { note("run line " + std::to_string(command.line)); }
     void end_session() override { note("end session"); }
     [[noreturn]] void stop(int line, const std::string& message) override { throw Stopped{line, message}; }
@@ -195,6 +197,7 @@ TEST_F(RunnerFixture, AtCommandsFireAtTheirPollPointOnlyOnce) {
     EXPECT_TRUE(desktop.log.empty()) << "not armed before the script reaches it";
     runner.wait(DWORD{100});  // arms both, then the wait runs up to the timer
     EXPECT_EQ(clock.tick, 100u);
+    ++desktop.transitions;
     runner.poll(host::PollPoint::Transition);
     EXPECT_EQ(desktop.log, std::vector<std::string>{"100 run line 2"});
     runner.sleep(40);  // a transition's frame moves time
@@ -204,6 +207,35 @@ TEST_F(RunnerFixture, AtCommandsFireAtTheirPollPointOnlyOnce) {
     runner.poll(host::PollPoint::Decode);
     runner.poll(host::PollPoint::Transition);
     EXPECT_EQ(desktop.log.size(), expected.size());
+}
+
+// Counted from where the script arms them, so a script can reach the photo's transition
+// past the black one before it.
+TEST_F(RunnerFixture, AtTransitionNFiresInTheNthTransitionFromWhereTheScriptIs) {
+    desktop.transitions = 4;
+    ScriptRunner runner(commands_of("at transition 2 state\nat transition state\nat transition 3 key A\n"
+                                    "wait 100\nat transition 1 state\nwait 100\n"),
+                        clock, desktop);
+    runner.wait(DWORD{100});  // arms the first three
+    auto transition_frames = [&](int frames) {
+        ++desktop.transitions;
+        for (int i = 0; i < frames; ++i) {
+            runner.poll(host::PollPoint::Transition);
+        }
+    };
+    runner.poll(host::PollPoint::Transition);
+    EXPECT_TRUE(desktop.log.empty()) << "a poll outside a new transition fires nothing";
+    transition_frames(3);
+    EXPECT_EQ(desktop.log, std::vector<std::string>{"100 run line 2"});
+    transition_frames(3);
+    EXPECT_EQ(desktop.log, (std::vector<std::string>{"100 run line 2", "100 run line 1"}));
+    runner.wait(DWORD{200});  // arms line 5 for the next transition, the 8th
+    transition_frames(1);
+    const std::vector<std::string> expected = {"100 run line 2", "100 run line 1", "200 input 0:65", "200 input 1:65",
+                                               "200 run line 5"};
+    EXPECT_EQ(desktop.log, expected);
+    transition_frames(2);
+    EXPECT_EQ(desktop.log, expected);
 }
 
 TEST_F(RunnerFixture, AfterTheScriptAProgramWithNothingDueIsStopped) {

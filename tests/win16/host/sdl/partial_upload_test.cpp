@@ -111,7 +111,7 @@ protected:
         const HWND hwnd = CreateWindow("plain", "Partial", WS_POPUP, kLeft, kTop, kWidth, kHeight, HWND{}, HMENU{},
                                        HINSTANCE{}, nullptr);
         ShowWindow(hwnd, SW_SHOWNORMAL);
-        windows_ = std::make_unique<NativeWindows>(kScreenW, kScreenH);
+        windows_ = std::make_unique<NativeWindows>(kScreenW, kScreenH, nullptr);
         windows_->sync();
         return hwnd;
     }

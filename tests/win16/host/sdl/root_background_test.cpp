@@ -33,7 +33,8 @@ void paint_desktop(COLORREF left, COLORREF right) {
 }
 
 TEST(RootBackground, TheRootShowsTheDesktopAndKeepsOnlyTheLatestPixmap) {
-    testing::XServer server;
+    // The program's screen is a 640 x 480 monitor at 100, 50 of a larger root window.
+    testing::XServer server("1024x768x24");
     if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
     ::setenv("DISPLAY", server.display().c_str(), 1);
     display::configure(display::Mode{640, 480, display::Depth::TrueColor});
@@ -42,32 +43,32 @@ TEST(RootBackground, TheRootShowsTheDesktopAndKeepsOnlyTheLatestPixmap) {
 
     paint_desktop(RGB(200, 30, 40), RGB(10, 20, 250));
     std::string error;
-    ASSERT_TRUE(set_root_background(gdi::desktop(), &error)) << error;
+    ASSERT_TRUE(set_root_background(gdi::desktop(), server.display(), 100, 50, &error)) << error;
     const unsigned long first = reader.root_pixmap("_XROOTPMAP_ID");
     ASSERT_NE(first, 0u);
     EXPECT_EQ(reader.root_pixmap("ESETROOT_PMAP_ID"), first);
     EXPECT_TRUE(reader.pixmap_exists(first)) << "kept after the setter's connection closed";
-    EXPECT_EQ(reader.read(10, 10, 1, 1), std::vector<std::uint32_t>{0xC81E28});
-    EXPECT_EQ(reader.read(630, 470, 1, 1), std::vector<std::uint32_t>{0x0A14FA});
+    EXPECT_EQ(reader.read(110, 60, 1, 1), std::vector<std::uint32_t>{0xC81E28});
+    EXPECT_EQ(reader.read(730, 520, 1, 1), std::vector<std::uint32_t>{0x0A14FA});
+    EXPECT_EQ(reader.read(99, 60, 1, 1), std::vector<std::uint32_t>{0}) << "black beside the screen";
+    EXPECT_EQ(reader.read(1000, 700, 1, 1), std::vector<std::uint32_t>{0});
 
     paint_desktop(RGB(0, 255, 0), RGB(0, 255, 0));
-    ASSERT_TRUE(set_root_background(gdi::desktop(), &error)) << error;
+    ASSERT_TRUE(set_root_background(gdi::desktop(), server.display(), 100, 50, &error)) << error;
     const unsigned long second = reader.root_pixmap("_XROOTPMAP_ID");
     EXPECT_NE(second, first);
     EXPECT_EQ(reader.root_pixmap("ESETROOT_PMAP_ID"), second);
     EXPECT_FALSE(reader.pixmap_exists(first)) << "the earlier picture is freed";
     EXPECT_TRUE(reader.pixmap_exists(second));
-    EXPECT_EQ(reader.read(10, 10, 1, 1), std::vector<std::uint32_t>{0x00FF00});
+    EXPECT_EQ(reader.read(110, 60, 1, 1), std::vector<std::uint32_t>{0x00FF00});
     ::unsetenv("DISPLAY");
 }
 
 TEST(RootBackground, WithoutAnXServerItSaysSo) {
-    ::setenv("DISPLAY", ":999", 1);
     display::configure(display::Mode{64, 48, display::Depth::TrueColor});
     std::string error;
-    EXPECT_FALSE(set_root_background(gdi::desktop(), &error));
+    EXPECT_FALSE(set_root_background(gdi::desktop(), ":999", 0, 0, &error));
     EXPECT_NE(error.find("X display"), std::string::npos) << error;
-    ::unsetenv("DISPLAY");
 }
 
 }  // namespace

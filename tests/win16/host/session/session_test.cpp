@@ -62,8 +62,10 @@ struct SessionFixture : ::testing::Test {
 
     // Runs `program` in the test's directory with the script (when given) and arguments.
     SessionRun run_session(const std::string& script, const std::string& arguments, const char* program = PROBE_PROGRAM) {
+        // The host is always named: without it a program opens real windows where a display is.
         std::string command = "cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + (dir / "runtime").string() + "' '" +
                               program + "' --windows-dir=windows";
+        if (arguments.find("--host=") == std::string::npos) command += " --host=headless";
         if (!script.empty()) {
             std::ofstream(dir / "session.txt") << script;
             command += " --script=session.txt";

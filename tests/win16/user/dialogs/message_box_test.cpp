@@ -2,6 +2,9 @@
 // given, answered by its buttons, Enter and Esc.
 #include "dialog_fixture.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -130,11 +133,44 @@ TEST_F(HelpWindow, AKeywordOfSeveralTopicsOffersThemToChooseFrom) {
     EXPECT_EQ(help::shown_topic(), "other");
 }
 
-TEST_F(HelpWindow, AMissingOrBrokenFileOpensNothing) {
-    EXPECT_FALSE(WinHelp(HWND(), "absent.hlp", HELP_INDEX, 0));
+// Whatever lies under a help file's name, the help engine says it cannot open it: never an
+// abort on a directory or a device, never a wait on a FIFO, never a read of /dev/zero.
+TEST_F(HelpWindow, AFileThatWillNotDoShowsCannotOpen) {
     std::ofstream(dir / "BROKEN.HLP") << "not a help file";
-    EXPECT_FALSE(WinHelp(HWND(), "broken.hlp", HELP_INDEX, 0));
-    EXPECT_FALSE(FindWindow("win16_help", nullptr));
+    std::filesystem::create_directory(dir / "FOLDER.HLP");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.HLP").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "ZERO.HLP");
+    // Sparse: 16 MiB and one byte of nothing, refused by its size before a byte is read.
+    std::ofstream(dir / "HUGE.HLP").close();
+    std::filesystem::resize_file(dir / "HUGE.HLP", (16u << 20) + 1);
+    const HWND owner = make_top("owner");
+    for (const char* name : {"absent.hlp", "broken.hlp", "folder.hlp", "fifo.hlp", "zero.hlp", "huge.hlp"}) {
+        std::optional<inspect::WindowInfo> box;
+        std::vector<std::string> texts;
+        host.then([&] {
+            box = top_dialog();
+            if (box) texts = texts_of(box->hwnd);
+            inject_input(key_down(VK_RETURN));
+            inject_input(key_up(VK_RETURN));
+        });
+        EXPECT_FALSE(WinHelp(owner, name, HELP_INDEX, 0)) << name;
+        ASSERT_TRUE(box) << name << ": no message";
+        EXPECT_EQ(box->title, "Help");
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Cannot open the help file " + upper + "."), texts.end()) << name;
+        EXPECT_FALSE(FindWindow("win16_help", nullptr)) << name;
+    }
+    // Using Help reads its own file the same way.
+    std::filesystem::create_directory(dir / "WINHELP.HLP");
+    std::optional<inspect::WindowInfo> box;
+    host.then([&] {
+        box = top_dialog();
+        inject_input(key_down(VK_RETURN));
+        inject_input(key_up(VK_RETURN));
+    });
+    EXPECT_FALSE(WinHelp(owner, "", HELP_HELPONHELP, 0));
+    EXPECT_TRUE(box);
 }
 
 }  // namespace
