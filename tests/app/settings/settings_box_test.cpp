@@ -215,9 +215,8 @@ TEST_F(SettingsBoxTest, SpinArrowsStopAt120And1AndEveryNotificationMarks) {
     auto record = [&] {
         seen.clear();
         win16::inspect::observe_deliveries([&](const win16::inspect::Delivery& d) {
-            if (d.message == WM_VSCROLL || (d.message == WM_SETTEXT && (d.hwnd == control(2008) || d.hwnd == control(2007)))) {
-                seen.push_back(d);
-            }
+            const bool number_box = d.hwnd == control(2008) || d.hwnd == control(2007);
+            if (d.message == WM_VSCROLL || (d.message == WM_SETTEXT && number_box)) seen.push_back(d);
         });
     };
     then([&] {
@@ -286,7 +285,8 @@ TEST_F(SettingsBoxTest, ChoosingAPhotoStoresItsCatalogueIndexWithoutMarking) {
         GetWindowRect(list, &r);
         const int item_height = HIWORD(GetDialogBaseUnits());  // a line of the system font
         win16::host::InputEvent event;
-        event.pt = POINT{static_cast<std::int16_t>(r.left + 20), static_cast<std::int16_t>(r.top + 1 + item_height / 2)};
+        event.pt = POINT{static_cast<std::int16_t>(r.left + 20),
+                         static_cast<std::int16_t>(r.top + 1 + item_height / 2)};
         event.kind = win16::host::InputKind::MouseMove;
         win16::user::inject_input(event);
         event.kind = win16::host::InputKind::ButtonDown;
