@@ -9,12 +9,14 @@
 
 #include "desktop_notices.h"
 #include "native_windows.h"
+#include "root_background.h"
 #include "sdl_keys.h"
 #include "session_waker.h"
 #include "x_desktop.h"
 #include "x_display_lost.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
+#include "win16/presentation.h"
 #include "win16/runtime.h"
 #include "win16/session.h"
 #include "win16/user.h"
@@ -119,6 +121,21 @@ public:
         if (!running_host) return;
         running_host->gone_ = true;
         running_host->end_session(true);
+    }
+
+    // A busy program (the wallpaper's decode) waits no more until it is done: the wait
+    // cursor must show now.
+    void cursor_changed() override {
+        if (!gone_) windows_.sync_cursor();
+    }
+
+    void desktop_changed() override {
+        // Only an X desktop has a root window to take the picture.
+        if (gone_ || !desktop_) return;
+        std::string error;
+        if (!set_root_background(gdi::desktop(), desktop_->name, desktop_->primary.x, desktop_->primary.y, &error)) {
+            std::fprintf(stderr, "vmr: %s\n", error.c_str());
+        }
     }
 
 private:
