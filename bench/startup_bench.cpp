@@ -40,11 +40,6 @@ public:
             std::snprintf(name, sizeof name, "P%04d.IMJ", i);
             std::ofstream(root_ / "photos" / name) << "photo";
         }
-        // The modules lie beside the program.
-        const fs::path program_dir = fs::path(VMR_PROGRAM).parent_path();
-        for (const char* module : {"varnoke.so", "sorndec.so", "dravelt.so"}) {
-            fs::create_symlink(program_dir / module, root_ / "photos" / module);
-        }
         std::ofstream(root_ / "empty.txt");
         std::ofstream(root_ / "state.txt") << "state\n";
     }

@@ -21,4 +21,14 @@ struct ScreenSize {
 // The real screen's size, for HORZRES and VERTRES; valid once create_host succeeded.
 ScreenSize screen_size();
 
+// The host as the entry point finds it in libwin16_sdl.so, which it opens only when the SDL
+// host is chosen: a headless run loads no desktop library.
+struct HostEntry {
+    std::unique_ptr<host::Host> (*create_host)(const std::string& program_name, std::string* error);
+    ScreenSize (*screen_size)();
+};
+
 }  // namespace win16::sdl
+
+#define WIN16_SDL_HOST_ENTRY_SYMBOL "win16_sdl_host_entry"
+extern "C" const win16::sdl::HostEntry* win16_sdl_host_entry();
