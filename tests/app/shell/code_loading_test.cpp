@@ -77,6 +77,30 @@ TEST_F(CodeLoadingTest, LibrariesPlantedAmongThePhotosOrBesideTheExecutableNever
     }
 }
 
+// The SDL host is opened from lib/ alone: one planted beside the executable or among the
+// photos is never taken in its place, and without lib/'s own the start stops and says why.
+TEST_F(CodeLoadingTest, TheSdlHostComesFromLibOnly) {
+    const fs::path folder = session.work_dir() / "program";
+    const fs::path marks = session.work_dir() / "marks";
+    fs::create_directories(marks);
+    ::setenv("VMR_PLANTED_MARKS", marks.c_str(), 1);
+    const fs::path executable = copy_program(folder, {"libwin16_sdl.so"});
+    for (const fs::path& dir : {folder, folder / "photos"}) {
+        fs::copy_file(fs::path(PLANTED_DIR) / "planted_varnoke.so", dir / "libwin16_sdl.so");
+    }
+    VmrProcess process({"--host=sdl", "--windows-dir=" + session.windows_dir().string()},
+                       session.work_dir() / "errors.txt", executable);
+    process.read_rest();
+    EXPECT_EQ(process.wait_exit(), 1);
+    std::ifstream in(session.work_dir() / "errors.txt");
+    std::string errors;
+    std::getline(in, errors);
+    const std::string expected =
+        "vmr: cannot load the SDL host: " + (fs::canonical(folder) / "lib" / "libwin16_sdl.so").string();
+    EXPECT_TRUE(errors.starts_with(expected)) << errors;
+    EXPECT_TRUE(marks_in(marks).empty()) << "loaded:\n" << listing(marks_in(marks));
+}
+
 // What a headless run has mapped once it has started (its modules bound, its windows made)
 // and waits: no SDL host, no SDL, no X, Wayland or D-Bus library.
 TEST_F(CodeLoadingTest, AHeadlessRunLoadsNoDesktopLibrary) {
