@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program directory with `photos` photo files and the program's modules, a Windows
-// directory and an empty script, removed at the end.
+// A program directory with `photos` photo files and nothing else, a Windows directory and an
+// empty script, removed at the end.
 class StartUpDirs {
 public:
     explicit StartUpDirs(int photos) {
