@@ -10,9 +10,12 @@
 namespace win16::session {
 
 // Joins the session `name`, or, when it is empty, the one of `windows_dir` (each Windows
-// directory is a session of its own). On failure the program runs alone: FindWindow sees
-// only its own windows, and `error` says why.
-[[nodiscard]] bool join(std::string_view name, const std::filesystem::path& windows_dir, std::string* error);
+// directory is a session of its own), on `desktop`: a host that shows real windows names
+// the display they appear on, so that the programs of two graphical sessions of one user
+// stay apart. On failure the program runs alone: FindWindow sees only its own windows, and
+// `error` says why.
+[[nodiscard]] bool join(std::string_view name, const std::filesystem::path& windows_dir, std::string* error,
+                        std::string_view desktop = {});
 // Withdraws this program's windows from the session. Also done at exit.
 void leave();
 bool joined();
