@@ -227,7 +227,8 @@ TEST_F(SingleCopyTest, AFirstCopyOnTheSdlHostIsRaisedToo) {
     auto first = start_on_sdl(x.display(), windows.path(), {"minimized", "settle"});
     ASSERT_EQ(first->greeting(), "started");
 
-    auto second = start_on_sdl(x.display(), windows.path(), {});
+    // Screen 0 of the same display, spelled out: the same desktop.
+    auto second = start_on_sdl(x.display() + ".0", windows.path(), {});
     EXPECT_EQ(second->greeting(), "raised the first copy");
     EXPECT_EQ(second->wait_exit(), 7);
     EXPECT_EQ(first->read_line(), "activated top=Main minimized=1");
