@@ -88,6 +88,8 @@ session::Answer ask(session::Membership& m, const session::ProcessId& process, s
     if (answer.outcome == session::AskOutcome::silent) {
         std::fprintf(stderr, "win16 session: program %d did not answer within a second and is taken as gone\n",
                      static_cast<int>(process.pid));
+        // Should it wake up after all, it finds this behind the question and need not wait for us.
+        m.asker->tell(m.registry.socket_path(process.pid), session::RequestKind::release);
     }
     return answer;
 }
