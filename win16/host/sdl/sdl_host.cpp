@@ -215,7 +215,7 @@ std::string desktop_name() {
     const char* driver_name = SDL_GetCurrentVideoDriver();
     const std::string driver = driver_name ? driver_name : "";
     if (driver == "x11") {
-        // ":0.0" and ":0" are one display: the screen number after the display's goes.
+        // ":0.0" and ":0" are one display: the screen number goes.
         std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
         const std::size_t colon = display.rfind(':');
         const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
