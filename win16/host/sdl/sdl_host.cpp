@@ -348,4 +348,22 @@ std::unique_ptr<host::Host> create_host(const std::string& program_name, std::st
 
 ScreenSize screen_size() { return the_screen; }
 
+std::string desktop_name() {
+    const char* driver_name = SDL_GetCurrentVideoDriver();
+    const std::string driver = driver_name ? driver_name : "";
+    if (driver == "x11") {
+        // ":0.0" and ":0" are one display: the screen number goes.
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        const std::size_t colon = display.rfind(':');
+        const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos && dot != std::string::npos) display.erase(dot);
+        return driver + " " + display;
+    }
+    if (driver == "wayland") {
+        const char* display = std::getenv("WAYLAND_DISPLAY");
+        return driver + " " + (display ? display : "wayland-0");
+    }
+    return driver;
+}
+
 }  // namespace win16::sdl
