@@ -70,7 +70,12 @@ bench::Side conversion(Screen& screen, const bench::PhotoDib& photo, Depth depth
                        bool with_palette) {
     bench::Side side;
     side.setup = [&screen, &photo, depth, with_palette] { screen.use(depth, with_palette ? &photo : nullptr); };
-    side.work = [&screen, &photo, &made] { return bench::time_ms([&] { made = photo.convert(screen.dc()); }); };
+    side.work = [&screen, &photo, &made] {
+        const long before = bench::minor_faults();
+        const double ms = bench::time_ms([&] { made = photo.convert(screen.dc()); });
+        bench::note_faults(bench::minor_faults() - before);
+        return ms;
+    };
     side.undo = [&made] {
         if (made) DeleteObject(made);
         made = HBITMAP();
@@ -104,6 +109,7 @@ void BM_TrueColorAgainstMemcpy(benchmark::State& state) {
         const auto times =
             bench::time_pairs(kPairs, cache, conversion(screen, photo, Depth::TrueColor, made, false), memcpy_side);
         bench::report(state, times, "convert", "memcpy", cache == CacheState::Cold ? 1.5 : 2.5);
+        state.counters["faults"] = static_cast<double>(bench::faults_noted());
     }
     bool ok = false;
     {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,17 @@ inline void evict_caches() {
     for (const std::uint64_t v : sweep) sum += v;
     benchmark::DoNotOptimize(sum);
 }
+
+inline long minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+inline long& faults_noted() {
+    static long n = 0;
+    return n;
+}
+inline void note_faults(long n) { faults_noted() += n; }
 
 inline double median(std::vector<double> v) {
     if (v.empty()) return 0;
