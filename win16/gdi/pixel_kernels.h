@@ -52,6 +52,12 @@ struct PixelKernels {
     void (*rop_row)(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms);
     // The same for operations without a source (source bits 0).
     void (*rop_dest_row)(std::uint8_t* dest, std::size_t bytes, const RopTerms& terms);
+    // `word` (one 32-bit pixel or four byte pixels) over `bytes` bytes; a byte format's row
+    // may end inside a word.
+    void (*fill_row)(std::uint8_t* dest, std::size_t bytes, std::uint32_t word);
+    // A copy that writes whole cache lines past the cache (the ends of the row through it),
+    // for large blocks that will not be read again soon; stream_fence() ends a run of them.
+    void (*stream_row)(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes);
     // For each of the kInverseColors colours, the first of `count` (1 to 256) colours at the
     // least distance from it, where a 15-bit colour stands for the colour whose bytes repeat
     // its 5 bits (v << 3 | v >> 2).
@@ -60,6 +66,8 @@ struct PixelKernels {
 
 // The kernels of the path in use.
 const PixelKernels& pixel_kernels();
+// Makes streamed stores visible to every reader, as ordinary stores are.
+void stream_fence();
 
 // Each path's kernels; a path the build leaves out, or a kernel it has no better form of,
 // uses the scalar one.

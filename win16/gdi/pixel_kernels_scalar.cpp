@@ -1,6 +1,12 @@
 // The reference forms of the pixel kernels: plain loops, one pixel (or one word) at a time.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "gdi/pixel_kernels.h"
 
@@ -72,6 +78,49 @@ void rop_dest_row(std::uint8_t* dest, std::size_t bytes, const RopTerms& terms) 
     for (; i < bytes; ++i) dest[i] = static_cast<std::uint8_t>(rop_word(0, dest[i], terms));
 }
 
+// A word of four equal bytes (black, white, any byte format) is a memset. Other words on
+// x86-64 go down as one string store, which like memset writes whole cache lines without
+// reading them first (measured twice as fast as a loop of vector stores on a screen).
+void fill_row(std::uint8_t* dest, std::size_t bytes, std::uint32_t word) {
+    if ((word & 0xFF) * 0x01010101u == word) {
+        std::memset(dest, static_cast<int>(word & 0xFF), bytes);
+        return;
+    }
+    std::size_t i = bytes & ~std::size_t{3};
+#if defined(__x86_64__)
+    std::uint8_t* at = dest;
+    std::size_t words = i / 4;
+    asm volatile("rep stosl" : "+D"(at), "+c"(words) : "a"(word) : "memory");
+#else
+    for (std::size_t w = 0; w < i; w += 4) std::memcpy(dest + w, &word, 4);
+#endif
+    for (; i < bytes; ++i) dest[i] = static_cast<std::uint8_t>(word >> (8 * (i & 3)));
+}
+
+// SSE2 is part of baseline x86-64, so the scalar path streams too.
+void stream_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes) {
+#if defined(__x86_64__)
+    const std::size_t head = std::min(bytes, (64 - (reinterpret_cast<std::uintptr_t>(dest) & 63)) & 63);
+    std::memcpy(dest, src, head);
+    std::size_t i = head;
+    for (; i + 64 <= bytes; i += 64) {
+        const auto* s = reinterpret_cast<const __m128i*>(src + i);
+        auto* d = reinterpret_cast<__m128i*>(dest + i);
+        const __m128i a = _mm_loadu_si128(s);
+        const __m128i b = _mm_loadu_si128(s + 1);
+        const __m128i c = _mm_loadu_si128(s + 2);
+        const __m128i e = _mm_loadu_si128(s + 3);
+        _mm_stream_si128(d, a);
+        _mm_stream_si128(d + 1, b);
+        _mm_stream_si128(d + 2, c);
+        _mm_stream_si128(d + 3, e);
+    }
+    std::memcpy(dest + i, src + i, bytes - i);
+#else
+    std::memcpy(dest, src, bytes);
+#endif
+}
+
 void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
     for (unsigned key = 0; key < kInverseColors; ++key) {
         const Rgb c{expand5(key >> 10), expand5((key >> 5) & 31), expand5(key & 31)};
@@ -93,8 +142,14 @@ void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
 const PixelKernels& scalar_kernels() {
     static constexpr PixelKernels kernels{bgr24_to_xrgb,  bgr24_to_index, index8_to_xrgb, index8_to_index,
                                           index4_to_xrgb, index4_to_index, rop_row,       rop_dest_row,
-                                          nearest_colors};
+                                          fill_row,       stream_row,      nearest_colors};
     return kernels;
+}
+
+void stream_fence() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
 }
 
 RopTerms rop_terms(std::uint8_t rop3, std::uint32_t pattern, PixelFormat format) {
