@@ -41,15 +41,18 @@ void convert_dib_rows(const DibLayout& layout, const std::uint8_t* bits, const s
 
     // The bitmap is written from its top row down and a bottom-up DIB read from its last row
     // back: the prefetchers follow a forward stream across rows but lose a backward one at
-    // each row, so the start of the next source row is asked for ahead (twice as fast on a
-    // photo out of the cache as writing the bitmap backwards).
-    const std::ptrdiff_t step = layout.top_down ? static_cast<std::ptrdiff_t>(layout.stride)
-                                                : -static_cast<std::ptrdiff_t>(layout.stride);
-    const std::uint8_t* src = bits + (layout.top_down ? 0 : static_cast<std::size_t>(layout.height - 1) * layout.stride);
+    // each row, so the start of the next source row is asked for ahead (on a photo out of
+    // the cache, about a quarter less time here than writing the bitmap backwards).
+    const auto source_row = [&](int y) {
+        const int row = layout.top_down ? y : layout.height - 1 - y;
+        return bits + static_cast<std::size_t>(row) * layout.stride;
+    };
     const std::size_t ahead = std::min<std::size_t>(layout.stride, kPrefetchedBytes);
-    for (int y = 0; y < layout.height; ++y, src += step) {
+    for (int y = 0; y < layout.height; ++y) {
+        const std::uint8_t* src = source_row(y);
         if (!layout.top_down && y + 1 < layout.height) {
-            for (std::size_t offset = 0; offset < ahead; offset += 64) __builtin_prefetch(src + step + offset);
+            const std::uint8_t* next = source_row(y + 1);
+            for (std::size_t offset = 0; offset < ahead; offset += 64) __builtin_prefetch(next + offset);
         }
         std::uint8_t* dest = pixels.row(y);
         auto* wide_dest = reinterpret_cast<std::uint32_t*>(dest);

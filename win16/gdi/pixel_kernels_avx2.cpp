@@ -148,10 +148,16 @@ VMR_AVX2 __m256i rop(const RopVectors& k, __m256i s, __m256i d) {
     return _mm256_and_si256(r, k.mask);
 }
 
+// Both rows are asked for eight lines ahead: with two streams read and one written, the
+// prefetchers alone left a copy out of the cache a fifth slower.
+constexpr std::size_t kRopAhead = 512;
+
 VMR_AVX2 void rop_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms) {
     const RopVectors k = rop_vectors(terms);
     std::size_t i = 0;
     for (; i + 64 <= bytes; i += 64) {
+        __builtin_prefetch(src + i + kRopAhead);
+        __builtin_prefetch(dest + i + kRopAhead, 1);
         const __m256i r0 = rop(k, load256(src + i), load256(dest + i));
         const __m256i r1 = rop(k, load256(src + i + 32), load256(dest + i + 32));
         store256(dest + i, r0);

@@ -132,10 +132,17 @@ VMR_SSSE3 RopVectors rop_vectors(const RopTerms& t) {
     return RopVectors{splat(t.constant), splat(t.with_dest), splat(t.with_source), splat(t.with_both), splat(t.mask)};
 }
 
+// Both rows are asked for eight lines ahead, as in the AVX2 form.
+constexpr std::size_t kRopAhead = 512;
+
 VMR_SSSE3 void rop_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms) {
     const RopVectors k = rop_vectors(terms);
     std::size_t i = 0;
     for (; i + 16 <= bytes; i += 16) {
+        if ((i & 63) == 0) {
+            __builtin_prefetch(src + i + kRopAhead);
+            __builtin_prefetch(dest + i + kRopAhead, 1);
+        }
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
         const __m128i sd = _mm_and_si128(s, d);
