@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include <vector>
 
 #define VMR_AVX2 __attribute__((target("avx2")))
@@ -152,12 +154,18 @@ VMR_AVX2 __m256i rop(const RopVectors& k, __m256i s, __m256i d) {
 // prefetchers alone left a copy out of the cache a fifth slower.
 constexpr std::size_t kRopAhead = 512;
 
+// Past the end of a row the address may lie outside any buffer: it is formed as a number,
+// and a prefetch of it is only a hint.
+void prefetch_ahead(const std::uint8_t* src, const std::uint8_t* dest) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) + kRopAhead));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(dest) + kRopAhead), 1);
+}
+
 VMR_AVX2 void rop_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms) {
     const RopVectors k = rop_vectors(terms);
     std::size_t i = 0;
     for (; i + 64 <= bytes; i += 64) {
-        __builtin_prefetch(src + i + kRopAhead);
-        __builtin_prefetch(dest + i + kRopAhead, 1);
+        prefetch_ahead(src + i, dest + i);
         const __m256i r0 = rop(k, load256(src + i), load256(dest + i));
         const __m256i r1 = rop(k, load256(src + i + 32), load256(dest + i + 32));
         store256(dest + i, r0);

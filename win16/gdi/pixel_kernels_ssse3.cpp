@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include <vector>
 
 #define VMR_SSSE3 __attribute__((target("ssse3")))
@@ -135,13 +137,19 @@ VMR_SSSE3 RopVectors rop_vectors(const RopTerms& t) {
 // Both rows are asked for eight lines ahead, as in the AVX2 form.
 constexpr std::size_t kRopAhead = 512;
 
+// Past the end of a row the address may lie outside any buffer: it is formed as a number,
+// and a prefetch of it is only a hint.
+void prefetch_ahead(const std::uint8_t* src, const std::uint8_t* dest) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) + kRopAhead));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(dest) + kRopAhead), 1);
+}
+
 VMR_SSSE3 void rop_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms) {
     const RopVectors k = rop_vectors(terms);
     std::size_t i = 0;
     for (; i + 16 <= bytes; i += 16) {
         if ((i & 63) == 0) {
-            __builtin_prefetch(src + i + kRopAhead);
-            __builtin_prefetch(dest + i + kRopAhead, 1);
+            prefetch_ahead(src + i, dest + i);
         }
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
