@@ -1,9 +1,9 @@
 // Directory listings for DlgDirList: the files, directories and drive of one DOS directory.
 #include <algorithm>
-#include <system_error>
 
 #include "kernel/dos_names.h"
 #include "kernel/dos_paths.h"
+#include "kernel/host_listings.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
 
@@ -56,24 +56,18 @@ std::optional<DosEntryKind> kind_of_host_entry(const fs::path& path) {
 }
 
 // Every visible entry of a host directory, one per DOS name (the first host name in byte
-// order wins, as in path lookups), sorted by DOS name.
+// order wins, as in path lookups), sorted by DOS name. The names come from the directory's
+// kept listing; what each entry is, is asked afresh, for a change of mode leaves the
+// directory as it was.
 std::vector<Found> scan_host_directory(const fs::path& directory) {
     std::vector<Found> found;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string host_name = it->path().filename().string();
-        std::optional<std::string> dos_name = kernel::dos_name_of_host(host_name);
-        if (!dos_name) continue;
-        if (std::optional<DosEntryKind> kind = kind_of_host_entry(it->path())) {
-            found.push_back({std::move(*dos_name), host_name, *kind});
+    const std::shared_ptr<const kernel::HostListing> listing = kernel::host_listing(directory);
+    if (!listing) return found;
+    for (const kernel::HostName& name : listing->names) {
+        if (std::optional<DosEntryKind> kind = kind_of_host_entry(directory / name.host_name)) {
+            found.push_back({name.dos_name, name.host_name, *kind});
         }
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host_name < b.host_name;
-    });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Found& a, const Found& b) { return a.dos_name == b.dos_name; }),
-                found.end());
     return found;
 }
 
