@@ -55,15 +55,26 @@ std::optional<DosEntryKind> kind_of_host_entry(const fs::path& path) {
     return std::nullopt;
 }
 
-// Every visible entry of a host directory, one per DOS name (the first host name in byte
-// order wins, as in path lookups), sorted by DOS name. The names come from the directory's
-// kept listing; what each entry is, is asked afresh, for a change of mode leaves the
-// directory as it was.
-std::vector<Found> scan_host_directory(const fs::path& directory) {
+// The visible entries of a host directory that a listing with this file pattern can show
+// (every directory, the files that match), one per DOS name (the first host name in byte
+// order wins, as in path lookups), sorted by DOS name. The names and what the directory
+// tells of their types come from its kept listing; whether a file is read-only and where a
+// symbolic link leads are asked afresh, for neither changes the directory.
+std::vector<Found> scan_host_directory(const fs::path& directory, std::string_view file_pattern) {
     std::vector<Found> found;
     const std::shared_ptr<const kernel::HostListing> listing = kernel::host_listing(directory);
     if (!listing) return found;
     for (const kernel::HostName& name : listing->names) {
+        switch (name.type) {
+            case kernel::HostNameType::directory:
+                found.push_back({name.dos_name, name.host_name, DosEntryKind::directory});
+                continue;
+            case kernel::HostNameType::other: continue;
+            case kernel::HostNameType::regular_file:
+                if (!kernel::dos_wildcard_match(file_pattern, name.dos_name)) continue;
+                break;
+            case kernel::HostNameType::ask: break;
+        }
         if (std::optional<DosEntryKind> kind = kind_of_host_entry(directory / name.host_name)) {
             found.push_back({name.dos_name, name.host_name, *kind});
         }
@@ -105,7 +116,7 @@ std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, 
     } else {
         std::optional<fs::path> host = kernel::host_path_of(target->directory);
         if (!host || !kernel::is_host_directory(*host)) return std::nullopt;
-        found = scan_host_directory(*host);
+        found = scan_host_directory(*host, target->file_pattern);
     }
 
     DosDirListing listing{target->directory.directory_text(), target->file_pattern, {}};

@@ -1,10 +1,11 @@
 #include "kernel/host_listings.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
-#include <system_error>
 #include <unordered_map>
 
 #include "kernel/change_stamp.h"
@@ -43,16 +44,34 @@ struct ReadListing {
     bool whole = false;  // false when the directory could not be read to its end
 };
 
+HostNameType type_of(unsigned char d_type) {
+    switch (d_type) {
+        case DT_DIR: return HostNameType::directory;
+        case DT_REG: return HostNameType::regular_file;
+        case DT_LNK:
+        case DT_UNKNOWN: return HostNameType::ask;
+        default: return HostNameType::other;
+    }
+}
+
 ReadListing read_listing(const fs::path& directory) {
     auto listing = std::make_shared<HostListing>();
-    std::error_code error;
-    fs::directory_iterator it(directory, error);
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        std::string host_name = it->path().filename().string();
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return {std::move(listing), false};
+    bool whole = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            whole = errno == 0;
+            break;
+        }
+        std::string host_name = entry->d_name;
         if (std::optional<std::string> dos_name = dos_name_of_host(host_name)) {
-            listing->names.push_back({std::move(*dos_name), std::move(host_name)});
+            listing->names.push_back({std::move(*dos_name), std::move(host_name), type_of(entry->d_type)});
         }
     }
+    ::closedir(dir);
     std::vector<HostName>& names = listing->names;
     std::sort(names.begin(), names.end(), [](const HostName& a, const HostName& b) {
         return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host_name < b.host_name;
@@ -60,7 +79,7 @@ ReadListing read_listing(const fs::path& directory) {
     names.erase(std::unique(names.begin(), names.end(),
                             [](const HostName& a, const HostName& b) { return a.dos_name == b.dos_name; }),
                 names.end());
-    return {std::move(listing), !error};
+    return {std::move(listing), whole};
 }
 
 void keep(Listings& state, const std::string& key, KeptListing listing) {

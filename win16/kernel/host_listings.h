@@ -13,9 +13,14 @@
 
 namespace win16::kernel {
 
+// What the directory itself tells of an entry. An entry keeps its type for as long as the
+// directory stays the same; a symbolic link may point elsewhere at any time.
+enum class HostNameType { directory, regular_file, other, ask };
+
 struct HostName {
     std::string dos_name;   // upper case
     std::string host_name;  // as the host spells it
+    HostNameType type = HostNameType::ask;
 };
 
 struct HostListing {
