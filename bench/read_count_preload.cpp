@@ -1,5 +1,5 @@
 // Preloaded into the program by startup_bench: notes each directory the program opens for
-// reading and each opening of a file named WIN.INI (in any case), one line each ("dir PATH",
+// reading (through opendir() or an open with O_DIRECTORY) and each opening of a file named WIN.INI (in any case), one line each ("dir PATH",
 // "ini PATH") in the file that $VMR_READ_COUNT_LOG names. It sees the program from outside,
 // so it counts a build of any age alike.
 #include <dirent.h>
@@ -46,8 +46,11 @@ mode_t mode_argument(int flags, va_list arguments) {
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
+// A directory opened to be read: libstdc++'s directory iterators open it so, then
+// fdopendir() it.
 int noted_open(int directory_fd, const char* path, int flags, mode_t mode) {
     if (names_win_ini(path)) note("ini", path);
+    if ((flags & O_DIRECTORY) != 0) note("dir", path);
     static const OpenAt real_openat = next<OpenAt>("openat");
     return real_openat(directory_fd, path, flags, mode);
 }

@@ -5,7 +5,7 @@
 // reads, from outside the program: how often it lists the Windows directory and the photos
 // folder and opens WIN.INI (once each is the goal).
 //
-//   startup_bench [benchmark flags]
+//   [VMR_STARTUP_PROGRAM=OTHER/vmr] startup_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +23,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program built beside this benchmark, or the build that $VMR_STARTUP_PROGRAM names (an
+// older one, to compare).
+const char* program() {
+    const char* chosen = std::getenv("VMR_STARTUP_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : VMR_PROGRAM;
+}
 
 // A program directory with `photos` photo files and nothing else, a Windows directory and an
 // empty script, removed at the end.
@@ -74,7 +81,7 @@ public:
             const std::string windows = "--windows-dir=" + (root_ / "windows").string();
             const std::string photos = "--program-dir=" + (root_ / "photos").string();
             const std::string script_option = "--script=" + (root_ / script).string();
-            ::execl(VMR_PROGRAM, VMR_PROGRAM, "--host=headless", windows.c_str(), photos.c_str(),
+            ::execl(program(), program(), "--host=headless", windows.c_str(), photos.c_str(),
                     script_option.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
