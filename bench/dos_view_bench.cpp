@@ -50,9 +50,8 @@ struct PhotoFolder {
         for (;;) {
             const timespec clock = win16::kernel::stamp_clock_now();
             struct stat info{};
-            if (::stat(path.c_str(), &info) != 0 || win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) {
-                return;
-            }
+            if (::stat(path.c_str(), &info) != 0) return;
+            if (win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) return;
             ::usleep(1000);
         }
     }
@@ -66,6 +65,12 @@ PhotoFolder& photo_folder() {
     return folder;
 }
 
+// The folder reads since `reads`, for each iteration.
+benchmark::Counter reads_per_lookup(std::uint64_t reads) {
+    const std::uint64_t since = win16::kernel::testing::host_directory_reads() - reads;
+    return benchmark::Counter(static_cast<double>(since), benchmark::Counter::kAvgIterations);
+}
+
 void BM_PathLookupFirst(benchmark::State& state) {
     PhotoFolder& folder = photo_folder();
     const std::uint64_t reads = win16::kernel::testing::host_directory_reads();
@@ -76,8 +81,7 @@ void BM_PathLookupFirst(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(win16::resolve_dos_path(folder.dos_names[i++ % kPhotos]));
     }
-    state.counters["folder_reads_per_lookup"] = benchmark::Counter(
-        static_cast<double>(win16::kernel::testing::host_directory_reads() - reads), benchmark::Counter::kAvgIterations);
+    state.counters["folder_reads_per_lookup"] = reads_per_lookup(reads);
 }
 BENCHMARK(BM_PathLookupFirst)->Unit(benchmark::kMicrosecond);
 
@@ -91,8 +95,7 @@ void BM_PathLookupLater(benchmark::State& state) {
     const std::uint64_t reads = win16::kernel::testing::host_directory_reads();
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(win16::resolve_dos_path(folder.dos_names[i++ % kPhotos]));
-    state.counters["folder_reads_per_lookup"] = benchmark::Counter(
-        static_cast<double>(win16::kernel::testing::host_directory_reads() - reads), benchmark::Counter::kAvgIterations);
+    state.counters["folder_reads_per_lookup"] = reads_per_lookup(reads);
 }
 BENCHMARK(BM_PathLookupLater)->Unit(benchmark::kMicrosecond);
 

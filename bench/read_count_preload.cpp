@@ -1,7 +1,8 @@
 // Preloaded into the program by startup_bench: notes each directory the program opens for
-// reading (through opendir() or an open with O_DIRECTORY) and each opening of a file named WIN.INI (in any case), one line each ("dir PATH",
-// "ini PATH") in the file that $VMR_READ_COUNT_LOG names. It sees the program from outside,
-// so it counts a build of any age alike.
+// reading (through opendir() or an open with O_DIRECTORY) and each opening of a file named
+// WIN.INI (in any case), one line each ("dir PATH", "ini PATH") in the file that
+// $VMR_READ_COUNT_LOG names. It sees the program from outside, so it counts a build of any
+// age alike.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>

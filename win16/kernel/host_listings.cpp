@@ -95,8 +95,8 @@ void keep(Listings& state, const std::string& key, KeptListing listing) {
 }  // namespace
 
 const HostName* HostListing::find(std::string_view dos_name) const {
-    const auto it = std::lower_bound(names.begin(), names.end(), dos_name,
-                                     [](const HostName& name, std::string_view wanted) { return name.dos_name < wanted; });
+    const auto before = [](const HostName& name, std::string_view wanted) { return name.dos_name < wanted; };
+    const auto it = std::lower_bound(names.begin(), names.end(), dos_name, before);
     return it != names.end() && it->dos_name == dos_name ? &*it : nullptr;
 }
 

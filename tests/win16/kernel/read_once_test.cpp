@@ -148,7 +148,8 @@ bool make_folder_change(const fs::path& program, const FolderStep& step) {
     return false;
 }
 
-// What lookups and a listing of C:\VMR\?.IMJ (names of one letter, not the photos) show against what they should: empty when alike.
+// What lookups and a listing of C:\VMR\?.IMJ (names of one letter, not the photos) show
+// against what they should: empty when alike.
 std::string mismatches(const fs::path& program, const Visible& visible) {
     std::ostringstream out;
     for (const char* probe : {"A.IMJ", "B.IMJ", "C.IMJ", "ALBUM\\X.IMJ"}) {
