@@ -66,7 +66,7 @@ void fit_size(int width, int height, int max_width, int max_height, int& out_wid
     out_height = std::min(out_height, max_height);
 }
 
-Image scale_down(const Image& image, int width, int height) {
+Image scale_down(Image image, int width, int height) {
     if (width == image.width && height == image.height) return image;
     const auto& linear = to_linear();
     const std::vector<Span> across = spans(image.width, width);
@@ -85,6 +85,7 @@ Image scale_down(const Image& image, int width, int height) {
             for (int c = 0; c < 3; ++c) out[3 * x + c] = sum[c];
         }
     }
+    std::vector<std::uint8_t>().swap(image.rgb);  // what is left is in `rows`: the source can go
     Image result{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
     for (int y = 0; y < height; ++y) {
         const Span& span = down[static_cast<std::size_t>(y)];
