@@ -12,7 +12,9 @@ constexpr int PHOTO_NAME_SIZE = 13;    // an 8.3 name and its terminating zero
 constexpr int DISPLAY_NAME_SIZE = 12;  // "Photo - " and three characters of the name
 
 constexpr char PHOTO_PATTERN[] = "*.IMJ";
-constexpr UINT PHOTO_FILE_TYPE = DDL_READWRITE;
+// Read-only photos (copied from a CD, say) are photos too: DDL_READONLY lists them beside
+// the read-write ones, still without directories or drives.
+constexpr UINT PHOTO_FILE_TYPE = DDL_READONLY;
 
 // What becomes of the next listed name, `length` characters long, once `stored` names are
 // in the catalogue: it is stored, it is left out (no slot can hold it), or the catalogue is

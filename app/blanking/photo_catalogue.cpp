@@ -9,8 +9,9 @@ LRESULT send_to_list(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendDlgItemMessage(dialog, PHOTO_LIST_ID, message, wParam, lParam);
 }
 
-// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT). A pattern
-// that does not fit its buffer would list some other pattern, so it lists nothing.
+// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT) with what
+// PHOTO_FILE_TYPE takes. A pattern that does not fit its buffer would list some other
+// pattern, so it lists nothing.
 BOOL list_photo_files(HWND dialog) {
     char pattern[TEXT_SIZE];
     if (lstrlen(app.program_dir) + lstrlen(PHOTO_PATTERN) >= TEXT_SIZE) return FALSE;

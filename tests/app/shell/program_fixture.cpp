@@ -47,7 +47,8 @@ void StepHost::wait(std::optional<DWORD> deadline) {
     }
     if (!close_posted && IsWindow(main_window())) {
         close_posted = true;
-        PostMessage(main_window(), WM_CLOSE, 0, 0);
+        // A locked screen refuses Close; the end of the session still ends the program.
+        PostMessage(main_window(), app.blank_state != 0 ? WM_ENDSESSION : WM_CLOSE, 1, 0);
         return;
     }
     if (++waits_without_steps > kMostWaits || !deadline) {

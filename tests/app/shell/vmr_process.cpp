@@ -142,6 +142,21 @@ std::string top_visible_class(const nlohmann::json& state) {
     return "";
 }
 
+std::vector<std::string> dialog_templates(const nlohmann::json& state) {
+    std::vector<std::string> templates;
+    for (const auto& dialog : state.value("dialogs", nlohmann::json::array())) {
+        templates.push_back(dialog["template"].is_string() ? dialog["template"].get<std::string>() : "");
+    }
+    return templates;
+}
+
+nlohmann::json dialog_of(const nlohmann::json& state, const std::string& template_name) {
+    for (const auto& dialog : state.value("dialogs", nlohmann::json::array())) {
+        if (dialog["template"] == template_name) return dialog;
+    }
+    return nullptr;
+}
+
 VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") {
     std::filesystem::create_directories(windows_dir_);
 }

@@ -53,6 +53,10 @@ nlohmann::json parse_state(const std::string& line);
 nlohmann::json window_of(const nlohmann::json& state, const std::string& class_name);
 // The class of the topmost visible window.
 std::string top_visible_class(const nlohmann::json& state);
+// The templates of the dialogs a state lists, in its order ("" for a dialog without one).
+std::vector<std::string> dialog_templates(const nlohmann::json& state);
+// The dialog made from `template_name`, null when it is not listed.
+nlohmann::json dialog_of(const nlohmann::json& state, const std::string& template_name);
 
 struct VmrRun {
     int exit_code = -1;

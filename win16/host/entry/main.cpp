@@ -31,14 +31,15 @@ std::filesystem::path executable_dir(const char* argv0) {
     return std::filesystem::absolute(argv0, ec).parent_path();
 }
 
+// `desktop` names the display a host with real windows shows them on (see session::join).
 void mount(const std::string& name, const entry::Options& options, const char* argv0,
-           const std::filesystem::path& windows_dir) {
+           const std::filesystem::path& windows_dir, const std::string& desktop) {
     Mounts mounts;
     mounts.program_dir = options.program_dir.value_or(executable_dir(argv0));
     mounts.windows_dir = windows_dir;
     set_mounts(mounts);
     // Programs of one session see each other's windows (a second copy finds the first).
-    if (std::string why; !session::join(options.session, mounts.windows_dir, &why)) {
+    if (std::string why; !session::join(options.session, mounts.windows_dir, &why, desktop)) {
         std::fprintf(stderr, "%s: running alone, outside any session: %s\n", name.c_str(), why.c_str());
     }
 }
@@ -75,7 +76,7 @@ int run_on_sdl(const std::string& name, const entry::Options& options, const cha
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return kExitBadStart;
     }
-    mount(name, options, argv0, windows_dir);
+    mount(name, options, argv0, windows_dir, sdl::desktop_name());
     const sdl::ScreenSize screen = sdl::screen_size();
     display::Mode mode = options.display;
     mode.width = screen.width;
@@ -108,7 +109,7 @@ int run_headless(const std::string& name, const entry::Options& options, const c
         }
         return headless::kExitBadScript;
     }
-    mount(name, options, argv0, windows_dir);
+    mount(name, options, argv0, windows_dir, "");
     display::configure(options.display);
     if (clock == headless::ClockKind::Virtual) {
         use_virtual_clock(options.start_tick);

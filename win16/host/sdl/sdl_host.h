@@ -21,4 +21,8 @@ struct ScreenSize {
 // The real screen's size, for HORZRES and VERTRES; valid once create_host succeeded.
 ScreenSize screen_size();
 
+// The desktop the windows appear on ("x11 :0", "wayland wayland-0"), which tells the
+// graphical sessions of one user apart; valid once create_host succeeded.
+std::string desktop_name();
+
 }  // namespace win16::sdl
