@@ -42,6 +42,11 @@ constexpr bool kLimitAddressSpace = false;
 constexpr bool kLimitAddressSpace = true;
 #endif
 
+inline void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 class ImjTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,8 +154,7 @@ protected:
     }
 
     static void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        imj_test::write_bytes(path, bytes);
     }
 
     std::filesystem::path root;
