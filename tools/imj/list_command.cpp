@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,13 @@ void print_photo(const std::filesystem::path& dir, const ShownPhoto& photo) {
                             : std::string("not a JPEG photo: the program shows it black");
     if (const auto when = month_of(photo.name)) {
         about += std::string("  photo of the month: ") + kMonths[when->month - 1] + " " + std::to_string(when->year);
+        // Fields that are not all digits still give a month: say how it is read.
+        const std::string fields = photo.name.substr(photo.name.size() - 8, 4);
+        if (!std::all_of(fields.begin(), fields.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            char read_as[8];
+            std::snprintf(read_as, sizeof read_as, "%02d%02d", when->year % 100, when->month);
+            about += std::string(" (\"") + fields + "\" reads as " + read_as + ")";
+        }
     }
     if (photo.host_name != photo.name) about += "  (the file " + printable(photo.host_name) + ")";
     std::printf("%-12s  %-11s  %s\n", photo.name.c_str(), display_name(photo.name).c_str(), about.c_str());
