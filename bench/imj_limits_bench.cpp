@@ -2,10 +2,11 @@
 // the peak memory it took, and how it ended. Every input of at most 64 MiB should finish or
 // be refused within 5 s of CPU and 1 GiB of memory.
 //
-//   imj_limits_bench [--imj=PATH] [--cpu_limit=SECONDS]
+//   imj_limits_bench [--imj=PATH] [--cpu_limit=SECONDS] [--limits]
 //
 // --imj measures another build of the tool (an older one, say); --cpu_limit stops a run
-// that takes longer (default 300 s).
+// that takes longer (default 300 s); --limits runs each within the 5 s of CPU and 1 GiB of
+// address space it must keep to.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,7 +71,8 @@ Bytes big_png(std::uint32_t width, std::uint32_t height, int bit_depth = 16, boo
     return out;
 }
 
-Outcome run(const std::string& imj, const fs::path& input, const char* size, const fs::path& out_dir, int cpu_limit) {
+Outcome run(const std::string& imj, const fs::path& input, const char* size, const fs::path& out_dir, int cpu_limit,
+            bool limits) {
     fs::remove_all(out_dir);
     fs::create_directories(out_dir);
     const fs::path errors = out_dir.parent_path() / "stderr.txt";
@@ -78,6 +80,10 @@ Outcome run(const std::string& imj, const fs::path& input, const char* size, con
     if (child == 0) {
         const rlimit cpu{static_cast<rlim_t>(cpu_limit), static_cast<rlim_t>(cpu_limit)};
         setrlimit(RLIMIT_CPU, &cpu);
+        if (limits) {
+            const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+            setrlimit(RLIMIT_AS, &memory);
+        }
         const int null = open("/dev/null", O_WRONLY);
         const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(null, STDOUT_FILENO);
@@ -110,14 +116,18 @@ Outcome run(const std::string& imj, const fs::path& input, const char* size, con
 int main(int argc, char** argv) {
     std::string imj = IMJ_PATH;
     int cpu_limit = 300;
+    bool limits = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.starts_with("--imj=")) {
             imj = arg.substr(6);
         } else if (arg.starts_with("--cpu_limit=")) {
             cpu_limit = std::atoi(arg.c_str() + 12);
+        } else if (arg == "--limits") {
+            limits = true;
+            cpu_limit = 5;
         } else {
-            std::fprintf(stderr, "usage: imj_limits_bench [--imj=PATH] [--cpu_limit=SECONDS]\n");
+            std::fprintf(stderr, "usage: imj_limits_bench [--imj=PATH] [--cpu_limit=SECONDS] [--limits]\n");
             return 2;
         }
     }
@@ -164,7 +174,7 @@ int main(int argc, char** argv) {
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             size = bytes.size();
         }
-        const Outcome o = run(imj, file, input.size, root / "out", cpu_limit);
+        const Outcome o = run(imj, file, input.size, root / "out", cpu_limit, limits);
         std::printf("%-46s %8ju %8.2f %10ld  %s\n", input.what, size, o.cpu_seconds, o.peak_mib, o.ending.c_str());
         std::fflush(stdout);
     }

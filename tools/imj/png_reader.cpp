@@ -114,6 +114,10 @@ void compose_on_white(const Samples& samples, Image& image) {
         return wide ? unsigned{p[0]} << 8 | p[1] : p[0] * 257u;
     };
     for (std::size_t i = 0; i < values; i += 4) {
+        if (!wide && samples.bytes[i + 3] == 255) {  // opaque 8-bit samples come out as they are
+            for (std::size_t c = 0; c < 3; ++c) *out++ = samples.bytes[i + c];
+            continue;
+        }
         const std::uint64_t a = sample(i + 3);
         for (std::size_t c = 0; c < 3; ++c) {
             const std::uint64_t mixed = (sample(i + c) * a + 65535 * (65535 - a) + 32767) / 65535;
