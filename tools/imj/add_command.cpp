@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -88,11 +89,16 @@ std::optional<std::vector<std::uint8_t>> make_photo(const AddOptions& options, c
     auto photo = read_photo(bytes, {options.max_width, options.max_height, options.force}, error);
     if (!photo) return std::nullopt;
     if (!photo->warning.empty()) reporter.complain("warning: " + source + ": " + photo->warning);
-    Image upright = apply_orientation(std::move(photo->image), photo->orientation);
-    photo.reset();
-    fit_size(upright.width, upright.height, options.max_width, options.max_height, width, height);
-    const Image scaled = scale_down(std::move(upright), width, height);
-    return encode_jfif(scaled, kQuality, source_comment(hash), error);
+    try {
+        Image upright = apply_orientation(std::move(photo->image), photo->orientation);
+        photo.reset();
+        fit_size(upright.width, upright.height, options.max_width, options.max_height, width, height);
+        const Image scaled = scale_down(std::move(upright), width, height);
+        return encode_jfif(scaled, kQuality, source_comment(hash), error);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to turn and scale it";
+        return std::nullopt;
+    }
 }
 
 enum class Added { yes, duplicate, failed, stop };

@@ -13,8 +13,10 @@ constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 // The picture as decoded (after a JPEG's DCT scaling): 8192 x 8192 pixels.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{8192} * 8192;
 
-// A PNG's samples as libpng hands them over (16-bit RGBA takes 8 bytes a pixel).
+// A PNG's samples as libpng hands them over (16-bit RGBA takes 8 bytes a pixel), and its
+// sides (each row costs a row pointer too), as large as a JPEG's may be.
 constexpr std::uint64_t kMaxPngSampleBytes = std::uint64_t{256} << 20;
+constexpr std::uint32_t kMaxPngSide = 65535;
 
 // What libjpeg may allocate for itself: the coefficients of a progressive file (128 bytes
 // an 8 x 8 block) are most of it.

@@ -63,7 +63,8 @@ bool read(Reader& reader, Photo& photo, Samples& samples) {
     samples.bit_depth = png_get_bit_depth(png, info) == 16 ? 16 : 8;
     // Checked before anything of that size is allocated: a header can claim any size.
     const std::uint64_t pixels = std::uint64_t{width} * height;
-    if (pixels > kMaxPixels || pixels * 4 * (samples.bit_depth / 8) > kMaxPngSampleBytes) {
+    if (pixels > kMaxPixels || pixels * 4 * (samples.bit_depth / 8) > kMaxPngSampleBytes || width > kMaxPngSide ||
+        height > kMaxPngSide) {
         std::snprintf(reader.message, sizeof reader.message, "it is too large: %u x %u pixels", width, height);
         png_longjmp(png, 1);
     }
