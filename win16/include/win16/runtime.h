@@ -96,6 +96,17 @@ std::vector<HostEntryView> view_host_directory(const std::filesystem::path& dire
 // Whether a host file of this name can be seen at all: a plain ASCII 8.3 name.
 bool is_dos_name(std::string_view host_name);
 
+// --- the program's own files ---------------------------------------------------------
+// Code is opened by absolute path from one folder only: the one this library was loaded
+// from (lib/ beside the executable), which nothing writes photos to. Modules and the SDL host
+// lie there; a test may point it at modules of its own (empty gives the default back).
+std::filesystem::path module_dir();
+void set_module_dir(const std::filesystem::path& dir);
+// Help files named without a directory lie in the executable's folder (a test may name
+// another; empty gives the default back).
+std::filesystem::path help_dir();
+void set_help_dir(const std::filesystem::path& dir);
+
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();
 std::size_t live_proc_instances();
