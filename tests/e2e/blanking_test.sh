@@ -83,8 +83,8 @@ start_program() {
   # inside a one-pixel border); a dialog unit is two pixels either way.
   client_x=$((main_x + 1))
   client_y=$((main_y + main_h - 324 - 1))
-  # Painted once the caption is: an active caption is dark blue.
-  x_poll x_screen_shows 000080 $((main_x + main_w / 2)) $((main_y + 8)) ||
+  # Painted once the caption is: an active caption is dark blue (beside its title, not on it).
+  x_poll x_screen_shows 000080 $((main_x + 60)) $((main_y + 8)) ||
     x_fail "the main window was not painted"
 }
 
@@ -144,7 +144,7 @@ lock)
   dialog=$(window_named "Password Entry")
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   dialog_x=$X dialog_y=$Y dialog_w=$WIDTH dialog_h=$HEIGHT
-  x_poll x_screen_shows 000080 $((dialog_x + dialog_w / 2)) $((dialog_y + 8)) ||
+  x_poll x_screen_shows 000080 $((dialog_x + 30)) $((dialog_y + 8)) ||
     x_fail "the password dialog's caption does not show"
   photo_at 5 5 1018 5 5 760 1018 760 $((dialog_x + dialog_w + 20)) $((dialog_y + 20)) ||
     x_fail "the photo does not show around the password dialog ($work/screen.png)"
