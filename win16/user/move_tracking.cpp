@@ -1,7 +1,9 @@
 // Moving a window by its caption with the mouse, or with the arrow keys after the system
-// menu's Move, and pressing a caption box. The window itself follows (no outline is drawn).
+// menu's Move, and pressing a caption box. An outline shows where the window would go; the
+// window moves there when the move ends, as in Windows 3.1.
 #include "user/modal_loop.h"
 #include "user/nonclient.h"
+#include "user/session.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
 
@@ -17,12 +19,14 @@ bool is_mouse(const MSG& m) {
            (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCRBUTTONUP);
 }
 
-void place(HWND hwnd, const RECT& r, int dx, int dy) {
-    MoveWindow(hwnd, r.left + dx, r.top + dy, width(r), height(r), TRUE);
-}
-
 // The outer rectangle in the coordinates MoveWindow takes (screen for top-level windows).
 RECT placement_rect(const Window& w) { return w.rect; }
+
+RECT screen_rect(const Window& w) {
+    const POINT o = window_origin_on_screen(w);
+    return offset(RECT{0, 0, static_cast<std::int16_t>(width(w.rect)), static_cast<std::int16_t>(height(w.rect))}, o.x,
+                  o.y);
+}
 
 }  // namespace
 
@@ -30,12 +34,18 @@ void track_move(HWND hwnd, StartedBy how) {
     Window* w = find(hwnd);
     if (!w) return;
     const RECT start = placement_rect(*w);
+    const RECT start_on_screen = screen_rect(*w);
     POINT grab;
     GetCursorPos(&grab);
     int dx = 0;
     int dy = 0;
     bool done = false;
-    if (how == StartedBy::Mouse) SetCapture(hwnd);
+    const auto show_outline = [&] { session().drag_outline = offset(start_on_screen, dx, dy); };
+    if (how == StartedBy::Mouse) {
+        SetCapture(hwnd);
+    } else {
+        show_outline();
+    }
 
     ModalLoop loop;
     loop.finished = [&] { return done || !IsWindow(hwnd); };
@@ -48,10 +58,10 @@ void track_move(HWND hwnd, StartedBy how) {
                 case VK_UP: dy -= kKeyStep; break;
                 case VK_DOWN: dy += kKeyStep; break;
                 case VK_RETURN: done = true; return true;
-                case VK_ESCAPE: dx = dy = 0; done = true; break;
+                case VK_ESCAPE: dx = dy = 0; done = true; return true;
                 default: return true;
             }
-            place(hwnd, start, dx, dy);
+            show_outline();
             return true;
         }
         if (is_mouse(msg)) {
@@ -59,7 +69,7 @@ void track_move(HWND hwnd, StartedBy how) {
             if (msg.message == WM_MOUSEMOVE) {
                 dx = msg.pt.x - grab.x;
                 dy = msg.pt.y - grab.y;
-                place(hwnd, start, dx, dy);
+                show_outline();
             } else if (msg.message == WM_LBUTTONUP) {
                 done = true;
             }
@@ -68,7 +78,11 @@ void track_move(HWND hwnd, StartedBy how) {
         return false;
     };
     run_modal_loop(loop);
+    session().drag_outline.reset();
     if (how == StartedBy::Mouse && GetCapture() == hwnd) ReleaseCapture();
+    if ((dx != 0 || dy != 0) && IsWindow(hwnd)) {
+        MoveWindow(hwnd, start.left + dx, start.top + dy, width(start), height(start), TRUE);
+    }
 }
 
 // The box shows pressed while the button holds it and the pointer is over it, as a push

@@ -83,11 +83,35 @@ TEST_F(DefaultProc, ClickOutsideTheSystemMenuDismissesIt) {
     EXPECT_EQ(inspect::top_level_windows().size(), 1u);
 }
 
-TEST_F(DefaultProc, DraggingTheCaptionMovesTheWindow) {
+// While the caption is dragged an outline follows the pointer and the window stays; it goes
+// where the outline is when the button is let go, with one WM_MOVE.
+TEST_F(DefaultProc, DraggingTheCaptionShowsAnOutlineAndMovesTheWindowOnRelease) {
     MessageLog log;
     log.only({w});
     log.ignore({WM_NCHITTEST, WM_SETCURSOR, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_NCMOUSEMOVE, WM_MOUSEMOVE});
-    run_loop_with({button_down(150, 110), mouse_move(170, 130), mouse_move(180, 125), button_up(180, 125)});
+    std::vector<std::optional<RECT>> outlines;
+    std::vector<RECT> rects;
+    const auto look = [&] {
+        outlines.push_back(inspect::drag_outline());
+        rects.push_back(rect_of(w));
+    };
+    host.then([] { inject_input(button_down(150, 110)); });
+    host.then([] { inject_input(mouse_move(170, 130)); });
+    host.then(look);
+    host.then([] { inject_input(mouse_move(180, 125)); });
+    host.then(look);
+    host.then([] { inject_input(button_up(180, 125)); });
+    host.then(look);
+    host.then([] { PostQuitMessage(0); });
+    run_loop();
+    ASSERT_EQ(outlines.size(), 3u);
+    ASSERT_TRUE(outlines[0] && outlines[1]);
+    EXPECT_EQ(outlines[0]->left, 120);
+    EXPECT_EQ(outlines[0]->top, 120);
+    EXPECT_EQ(outlines[1]->left, 130);
+    EXPECT_EQ(outlines[1]->bottom, 115 + 150);
+    EXPECT_EQ(rects[1].left, 100) << "the window stays while the outline moves";
+    EXPECT_FALSE(outlines[2]) << "the outline goes with the release";
     RECT r = rect_of(w);
     EXPECT_EQ(r.left, 130);  // moved by the pointer's 30, 15
     EXPECT_EQ(r.top, 115);
@@ -95,7 +119,6 @@ TEST_F(DefaultProc, DraggingTheCaptionMovesTheWindow) {
     expect_sequence(log,
                     {{w, WM_NCLBUTTONDOWN, kPosted | kWParam, HTCAPTION},
                      {w, WM_SYSCOMMAND, kSent | kWParam, SC_MOVE | HTCAPTION},
-                     {w, WM_MOVE, kSent | kLParam, 0, lparam(121, 140)},
                      {w, WM_MOVE, kSent | kLParam, 0, lparam(131, 135)}},
                     "moving by the caption");
     EXPECT_FALSE(GetCapture());

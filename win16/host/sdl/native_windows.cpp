@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include <SDL2/SDL_syswm.h>
+
 #include "surface_pixels.h"
+#include "x_window_manager.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"
 #include "win16/user.h"
@@ -14,15 +17,41 @@ namespace win16::sdl {
 
 namespace {
 
+const XDesktop* hit_test_desktop = nullptr;
+
 SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
     // Our window manager knows where its caption is; the desktop moves the window by it.
     const HWND hwnd(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(data)));
     const auto info = inspect::window(hwnd);
-    if (!info) return SDL_HITTEST_NORMAL;
+    // A minimised window is its icon, all caption to our window manager: a click opens its
+    // system menu and a double click restores it, so the clicks are the program's.
+    if (!info || info->minimized) return SDL_HITTEST_NORMAL;
     const int sx = info->outer.left + point->x;
     const int sy = info->outer.top + point->y;
     const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy)));
-    return hit == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    if (hit != HTCAPTION) return SDL_HITTEST_NORMAL;
+    // Where no window manager runs, no one would answer SDL's request to move: the press
+    // goes to our own move tracking, which moves the window as Windows did.
+    if (hit_test_desktop && !window_manager_running(hit_test_desktop->display)) return SDL_HITTEST_NORMAL;
+    return SDL_HITTEST_DRAGGABLE;
+}
+
+unsigned long x_window_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+// _NET_WM_ICON's form of an icon: width, height, then its pixels.
+std::vector<unsigned long> net_wm_icon(HICON icon) {
+    const inspect::IconPixels pixels = inspect::icon_pixels(icon);
+    std::vector<unsigned long> out;
+    if (pixels.argb.empty()) return out;
+    out.push_back(static_cast<unsigned long>(pixels.width));
+    out.push_back(static_cast<unsigned long>(pixels.height));
+    out.insert(out.end(), pixels.argb.begin(), pixels.argb.end());
+    return out;
 }
 
 bool same_rect(const RECT& a, const RECT& b) {
@@ -40,7 +69,9 @@ SDL_SystemCursor system_cursor_of(const std::string& shape) {
 
 NativeWindows::NativeWindows(int screen_width, int screen_height, const XDesktop* desktop)
     : screen_width_(screen_width), screen_height_(screen_height), desktop_(desktop), hold_(desktop) {
+    hit_test_desktop = desktop_;
     if (desktop_) {
+        outline_ = std::make_unique<DragOutline>(desktop_->display);
         origin_ = POINT{static_cast<std::int16_t>(desktop_->primary.x), static_cast<std::int16_t>(desktop_->primary.y)};
     }
 }
@@ -49,6 +80,7 @@ NativeWindows::~NativeWindows() { close(); }
 
 void NativeWindows::close() {
     hold_.close();
+    outline_.reset();
     for (auto& [key, native] : natives_) {
         SDL_DestroyWindow(native.window);
     }
@@ -57,7 +89,8 @@ void NativeWindows::close() {
     cursor_ = nullptr;
 }
 
-NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged) {
+NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged,
+                                                    HICON icon) {
     // Only an override-redirect window given the focus covers every other window and keeps
     // both grabs under a window manager. Pop-ups without a caption (menus) are not the
     // desktop's to manage either; windows with a caption are.
@@ -72,6 +105,11 @@ NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer
     native.full_screen = full_screen;
     native.unmanaged = unmanaged;
     native.placed = outer;
+    if (window && desktop_) {
+        if (const unsigned long x_window = x_window_of(window)) {
+            set_window_hints(desktop_->display, x_window, net_wm_icon(icon));
+        }
+    }
     // No desktop moves a window it does not manage, and SDL's attempt lets go of our grabs
     // (the password dialog over the locked screen): our own move tracking moves those.
     if (window && !unmanaged) {
@@ -249,8 +287,9 @@ void NativeWindows::sync() {
             natives_.erase(found);
             found = natives_.end();
         }
-        Native& native =
-            found != natives_.end() ? found->second : create_native(w->hwnd, w->outer, full_screen, unmanaged);
+        Native& native = found != natives_.end()
+                             ? found->second
+                             : create_native(w->hwnd, w->outer, full_screen, unmanaged, program_icon(windows, *w));
         if (!native.window) continue;
         place(native, w->outer);
         // Setting a title sends it to the X server, even the same one again.
@@ -295,6 +334,7 @@ void NativeWindows::sync() {
     }
     leave_focus_ = false;
     sync_cursor();
+    sync_outline();
 
     over_full_screen_.clear();
     for (std::size_t i = 0; hold_.active() && i < full_screen_at; ++i) {
@@ -304,6 +344,26 @@ void NativeWindows::sync() {
         }
     }
     keep_hold();
+}
+
+// A window's own class icon, else the first one among the program's windows: a dialog
+// shows the program's icon on the desktop.
+HICON NativeWindows::program_icon(const std::vector<inspect::WindowInfo>& windows, const inspect::WindowInfo& w) {
+    if (w.class_icon) return w.class_icon;
+    for (const auto& other : windows) {
+        if (other.class_icon) return other.class_icon;
+    }
+    return HICON();
+}
+
+void NativeWindows::sync_outline() {
+    if (!outline_) return;
+    const std::optional<RECT> at = inspect::drag_outline();
+    if (!at) {
+        outline_->hide();
+        return;
+    }
+    outline_->show(origin_.x + at->left, origin_.y + at->top, origin_.x + at->right, origin_.y + at->bottom);
 }
 
 HWND NativeWindows::window_of(Uint32 native_id) const {

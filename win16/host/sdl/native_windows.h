@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "win16/inspect.h"
 #include "screen_hold.h"
+#include "x_window_manager.h"
 #include "win16/types.h"
 
 namespace win16::sdl {
@@ -80,7 +82,10 @@ private:
         int painted_h = 0;
     };
 
-    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged);
+    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged, HICON icon);
+    static HICON program_icon(const std::vector<inspect::WindowInfo>& windows, const inspect::WindowInfo& w);
+    // The outline of a move under way, over every window on the display.
+    void sync_outline();
     void place(Native& native, const RECT& outer);
     void paint(Native& native, const inspect::WindowInfo& window);
     void grab(Native& native, bool on);
@@ -93,6 +98,7 @@ private:
     const XDesktop* desktop_;
     POINT origin_{0, 0};  // the screen's top-left corner on the X display
     ScreenHold hold_;
+    std::unique_ptr<DragOutline> outline_;  // on X only
     std::vector<SDL_Window*> over_full_screen_;  // ours shown over the full-screen window, top first
     bool leave_focus_ = false;  // the full-screen window gave the focus back to another program
     std::map<WORD, Native> natives_;

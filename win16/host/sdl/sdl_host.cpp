@@ -17,6 +17,7 @@
 #include "x_desktop.h"
 #include "x_display_lost.h"
 #include "x_keys.h"
+#include "x_window_manager.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
 #include "win16/presentation.h"
@@ -258,6 +259,7 @@ private:
             w.event == SDL_WINDOWEVENT_SHOWN) {
             windows_.hold().grabs_dropped();
         }
+        if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) capture_pressed_button();
         const HWND hwnd = windows_.window_of(w.windowID);
         if (!hwnd) return;
         switch (w.event) {
@@ -277,6 +279,29 @@ private:
         default:
             break;
         }
+    }
+
+    // Without a window manager no one gives the keyboard to a window pressed on: we do, as
+    // Windows did. SDL follows the pointer out of a window while a button is held (a move by
+    // the caption) only for the window with the keyboard, so it follows once that has come.
+    void focus_pressed(Uint32 native_id) {
+        if (!desktop_ || windows_.hold().active()) return;
+        SDL_Window* window = SDL_GetWindowFromID(native_id);
+        if (!window || SDL_GetKeyboardFocus() == window || !windows_.window_of(native_id)) return;
+        if (window_manager_running(desktop_->display)) return;
+        SDL_SetWindowInputFocus(window);
+        capture_when_focused_ = true;
+    }
+    void capture_pressed_button() {
+        if (!capture_when_focused_) return;
+        capture_when_focused_ = false;
+        if (SDL_GetMouseState(nullptr, nullptr) != 0 && SDL_CaptureMouse(SDL_TRUE) == 0) captured_ = true;
+    }
+    void release_capture() {
+        capture_when_focused_ = false;
+        if (!captured_ || SDL_GetMouseState(nullptr, nullptr) != 0) return;
+        SDL_CaptureMouse(SDL_FALSE);
+        captured_ = false;
     }
 
     // Asked to quit from outside (the desktop's session, a signal): end the session as
@@ -365,6 +390,11 @@ private:
             input.button = button_of(event.button.button);
             input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
             inject(input);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                focus_pressed(event.button.windowID);
+            } else {
+                release_capture();
+            }
             break;
         case SDL_WINDOWEVENT:
             window_event(event.window);
@@ -398,6 +428,8 @@ private:
     Uint32 wake_event_;
     SessionWaker waker_;
     bool gone_ = false;
+    bool capture_when_focused_ = false;  // a press gave the keyboard to one of ours
+    bool captured_ = false;              // we asked SDL to follow the pointer out of it
     bool first_poll_ = true;
     Uint64 last_present_ = 0;
 };
