@@ -82,6 +82,14 @@ LRESULT nc_button_down(Window& w, WPARAM hit, LPARAM screen_point) {
     HWND hwnd = w.hwnd;
     switch (static_cast<LRESULT>(hit)) {
         case HTCAPTION:
+            // An icon dragged moves; clicked, it opens its system menu (a second click soon
+            // after restores it), as in Windows 3.1.
+            if (w.placement == Placement::Minimized) {
+                if (!track_move(hwnd, StartedBy::Mouse) && IsIconic(hwnd)) {
+                    SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTSYSMENU, 0);
+                }
+                return 0;
+            }
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
             return 0;
         case HTSYSMENU:

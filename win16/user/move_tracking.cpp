@@ -30,9 +30,9 @@ RECT screen_rect(const Window& w) {
 
 }  // namespace
 
-void track_move(HWND hwnd, StartedBy how) {
+bool track_move(HWND hwnd, StartedBy how) {
     Window* w = find(hwnd);
-    if (!w) return;
+    if (!w) return false;
     const RECT start = placement_rect(*w);
     const RECT start_on_screen = screen_rect(*w);
     POINT grab;
@@ -80,9 +80,15 @@ void track_move(HWND hwnd, StartedBy how) {
     run_modal_loop(loop);
     session().drag_outline.reset();
     if (how == StartedBy::Mouse && GetCapture() == hwnd) ReleaseCapture();
-    if ((dx != 0 || dy != 0) && IsWindow(hwnd)) {
-        MoveWindow(hwnd, start.left + dx, start.top + dy, width(start), height(start), TRUE);
+    if ((dx == 0 && dy == 0) || !(w = find(hwnd))) return false;
+    const RECT to = offset(start, dx, dy);
+    // An icon dragged goes where it was dropped (MoveWindow would place the restored window).
+    if (w->placement == Placement::Minimized) {
+        set_window_rect(*w, to, true);
+    } else {
+        MoveWindow(hwnd, to.left, to.top, width(to), height(to), TRUE);
     }
+    return true;
 }
 
 // The box shows pressed while the button holds it and the pointer is over it, as a push

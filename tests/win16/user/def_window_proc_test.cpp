@@ -135,6 +135,38 @@ TEST_F(DefaultProc, KeyboardMoveAndEscapePutsItBack) {
     EXPECT_EQ(r.left, 116);
 }
 
+// A click on an icon opens its system menu at the release; a second click on the icon after
+// the double-click time only closes it; a drag moves the icon and opens nothing.
+TEST_F(DefaultProc, AClickOnTheIconOpensItsSystemMenuAndADragMovesIt) {
+    ShowWindow(w, SW_MINIMIZE);
+    pump();
+    const RECT icon = rect_of(w);
+    const int x = icon.left + 10;
+    const int y = icon.top + 10;
+    std::vector<std::size_t> windows_seen;
+    const auto look = [&] { windows_seen.push_back(inspect::top_level_windows().size()); };
+    host.then([=] { inject_input(button_down(x, y)); });
+    host.then(look);
+    host.then([=] { inject_input(button_up(x, y)); });
+    host.then(look);
+    host.then([=] { advance_virtual_clock(GetDoubleClickTime() + 100); inject_input(button_down(x, y)); });
+    host.then([=] { inject_input(button_up(x, y)); });
+    host.then(look);
+    host.then([] { PostQuitMessage(0); });
+    run_loop();
+    ASSERT_EQ(windows_seen.size(), 3u);
+    EXPECT_EQ(windows_seen[0], 1u) << "nothing opens while the button is down";
+    EXPECT_EQ(windows_seen[1], 2u) << "the system menu opens at the release";
+    EXPECT_EQ(windows_seen[2], 1u) << "a late second click closes the menu";
+    EXPECT_TRUE(IsIconic(w)) << "and does not restore";
+
+    advance_virtual_clock(GetDoubleClickTime() + 100);
+    run_loop_with({button_down(x, y), mouse_move(x + 40, y - 100), button_up(x + 40, y - 100)});
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(rect_of(w).left, icon.left + 40) << "the icon moved";
+    EXPECT_EQ(inspect::top_level_windows().size(), 1u) << "no menu after a drag";
+}
+
 TEST_F(DefaultProc, MinimiseBoxAndDoubleClickOnTheIconRestores) {
     RECT normal = rect_of(w);
     // The minimise box is the caption's last 18 pixels.

@@ -19,6 +19,9 @@ namespace {
 
 const XDesktop* hit_test_desktop = nullptr;
 
+// How long the desktop's own minimise or restore waits for the program to take it.
+constexpr Uint64 kDesktopCommandMs = 1000;
+
 SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
     // Our window manager knows where its caption is; the desktop moves the window by it.
     const HWND hwnd(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(data)));
@@ -291,7 +294,7 @@ void NativeWindows::sync() {
                              ? found->second
                              : create_native(w->hwnd, w->outer, full_screen, unmanaged, program_icon(windows, *w));
         if (!native.window) continue;
-        place(native, w->outer);
+        if (!sync_iconified(native, *w)) place(native, w->outer);
         // Setting a title sends it to the X server, even the same one again.
         if (std::strcmp(SDL_GetWindowTitle(native.window), w->title.c_str()) != 0) {
             SDL_SetWindowTitle(native.window, w->title.c_str());
@@ -315,8 +318,12 @@ void NativeWindows::sync() {
     // When the full-screen window gave the focus back to another program, the desktop stays
     // as it was before it: none of ours comes up or takes the focus.
     bool refocus = false;
+    const auto iconified = [this](HWND hwnd) {
+        auto found = natives_.find(hwnd.value);
+        return found != natives_.end() && found->second.iconified;
+    };
     for (const auto& w : windows) {
-        if (!w.visible) continue;
+        if (!w.visible || iconified(w.hwnd)) continue;
         if (w.hwnd != top_) {
             top_ = w.hwnd;
             auto top = natives_.find(top_.value);
@@ -326,7 +333,7 @@ void NativeWindows::sync() {
         break;
     }
     for (const auto& w : windows) {
-        if (!w.active || !w.visible || (w.hwnd == focused_ && !refocus)) continue;
+        if (!w.active || !w.visible || iconified(w.hwnd) || (w.hwnd == focused_ && !refocus)) continue;
         auto native = natives_.find(w.hwnd.value);
         if (native == natives_.end() || !native->second.window) continue;
         focused_ = w.hwnd;
@@ -344,6 +351,40 @@ void NativeWindows::sync() {
         }
     }
     keep_hold();
+}
+
+// Under a window manager a minimised window is the manager's iconified window, in its
+// taskbar or window list as every other program's; where none runs it is our icon at the
+// foot of the screen. True while the desktop keeps it iconified (it is not placed then, so
+// that it comes back where it was).
+bool NativeWindows::sync_iconified(Native& native, const inspect::WindowInfo& w) {
+    // The program has yet to take the desktop's own minimise or restore: the desktop's
+    // state stands meanwhile (a program that refuses it is followed a moment later).
+    if (native.desktop_pending_until != 0) {
+        if (w.minimized != native.iconified && SDL_GetTicks64() < native.desktop_pending_until) return native.iconified;
+        native.desktop_pending_until = 0;
+    }
+    if (!w.minimized) {
+        if (native.iconified) SDL_RestoreWindow(native.window);
+        native.iconified = false;
+        return false;
+    }
+    if (native.iconified) return true;
+    if (native.unmanaged || !desktop_ || !window_manager_running(desktop_->display)) return false;
+    SDL_MinimizeWindow(native.window);
+    native.iconified = true;
+    return true;
+}
+
+bool NativeWindows::iconified_by_desktop(Uint32 native_id, bool iconified) {
+    for (auto& [key, native] : natives_) {
+        if (!native.window || SDL_GetWindowID(native.window) != native_id) continue;
+        const bool changed = native.iconified != iconified;
+        native.iconified = iconified;
+        if (changed) native.desktop_pending_until = SDL_GetTicks64() + kDesktopCommandMs;
+        return changed;
+    }
+    return false;
 }
 
 // A window's own class icon, else the first one among the program's windows: a dialog

@@ -43,6 +43,9 @@ public:
     // The desktop lost a native window's pixels (exposed) or remade its surface (resized):
     // the next sync shows all of it again.
     void repaint_whole(Uint32 native_id);
+    // The desktop iconified a native window, or brought it back (its window manager's own
+    // minimise and restore); true when that was news.
+    bool iconified_by_desktop(Uint32 native_id, bool iconified);
     // Shows our cursor's shape and visibility now, without a whole sync.
     void sync_cursor();
 
@@ -72,6 +75,8 @@ private:
         bool shown = false;
         bool full_screen = false;
         bool unmanaged = false;
+        bool iconified = false;  // the window manager keeps it as its iconified window
+        Uint64 desktop_pending_until = 0;  // the manager iconified or restored it: till then
         HWND owner;
         // Set when the next paint must show the whole window (new, shown again, exposed);
         // what the last paint filled, to see a move, a resize or a remade surface.
@@ -83,6 +88,7 @@ private:
     };
 
     Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged, HICON icon);
+    bool sync_iconified(Native& native, const inspect::WindowInfo& w);
     static HICON program_icon(const std::vector<inspect::WindowInfo>& windows, const inspect::WindowInfo& w);
     // The outline of a move under way, over every window on the display.
     void sync_outline();

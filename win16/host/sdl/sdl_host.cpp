@@ -269,6 +269,18 @@ private:
         case SDL_WINDOWEVENT_CLOSE:
             PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: {
+            // The window manager's own minimise and restore (its buttons, a taskbar) reach the
+            // program as the system commands; ours come back here too, as no news.
+            const bool minimized = w.event == SDL_WINDOWEVENT_MINIMIZED;
+            if (!windows_.iconified_by_desktop(w.windowID, minimized)) break;
+            const auto info = inspect::window(hwnd);
+            if (info && info->minimized != minimized) {
+                PostMessage(hwnd, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
+            }
+            break;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
             windows_.repaint_whole(w.windowID);
             windows_.sync();
