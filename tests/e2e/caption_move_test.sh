@@ -18,7 +18,8 @@ window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head 
 has_window() { [[ -n $(window_named "$1") ]]; }
 # Where the probe's window lies, as the X server says (the frame's, under a manager).
 window_at() {
-  xwininfo -id "$(window_named "Desk Probe")" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+  xwininfo -id "$(window_named "Desk Probe")" |
+    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
 is_at() { [[ $(window_at) == "$1 $2" ]]; }
 # The outline is a grey of alternate black and white pixels: two neighbours on it differ,
@@ -49,8 +50,14 @@ drag_without_manager() {
   local left=$((from_x + 350)) top=$((from_y + 260))
   # The outline's top edge, over the peer's window (500..800, 300..500) and over the bare
   # desktop; the window has not moved.
-  shows_outline() { x_screenshot "$work/screen.png" && outline_at $((left + 100)) $((top + 1)) && outline_at $((left + 20)) $((top + 1)); }
-  x_poll shows_outline || { xdotool mouseup 1; x_fail "no outline over the other windows during the drag (at $left $top: #$(x_pixel "$work/screen.png" $((left + 100)) $((top + 1))))"; }
+  shows_outline() {
+    x_screenshot "$work/screen.png" && outline_at $((left + 100)) $((top + 1)) && outline_at $((left + 20)) $((top + 1))
+  }
+  if ! x_poll shows_outline; then
+    xdotool mouseup 1
+    x_fail "no outline over the other windows during the drag (at $left $top:" \
+      "#$(x_pixel "$work/screen.png" $((left + 100)) $((top + 1))))"
+  fi
   is_at "$from_x" "$from_y" || { xdotool mouseup 1; x_fail "the window moved during the drag, to $(window_at)"; }
   xdotool mouseup 1
   x_poll is_at "$left" "$top" || x_fail "the window is not at the drop point $left $top but at $(window_at)"
@@ -82,4 +89,5 @@ wait "$openbox_pid" 2>/dev/null
 sleep 0.5
 read -r x y <<<"$(window_at)"
 drag_without_manager "$x" "$y"
-echo "PASS: without a window manager the outline showed over other windows and the window went to the drop point; openbox moved it while it ran"
+echo "PASS: without a window manager the outline showed over other windows and the window went to the drop" \
+  "point; openbox moved it while it ran"

@@ -62,4 +62,5 @@ for pair in "main window:$main:$main_x $main_y" "About box:$about:$about_x $abou
   [[ $(extents "$id") == *"= 0, 0, 0, 0" ]] || x_fail "openbox framed the $name: $(extents "$id")"
   [[ $(window_at "$id") == "$at" ]] || x_fail "the $name moved from $at to $(window_at "$id") when openbox started"
 done
-echo "PASS: no frame of the manager's, started before or after the windows; the program's icon and class on the main window and the About box"
+echo "PASS: no frame of openbox's, started after the windows; the program's icon and class on the main window" \
+  "and the About box"

@@ -111,7 +111,8 @@ void DragOutline::show(int left, int top, int right, int bottom) {
     XMoveResizeWindow(display_, bars_[1], left, bottom - across, static_cast<unsigned>(width),
                       static_cast<unsigned>(across));
     XMoveResizeWindow(display_, bars_[2], left, top, static_cast<unsigned>(down), static_cast<unsigned>(height));
-    XMoveResizeWindow(display_, bars_[3], right - down, top, static_cast<unsigned>(down), static_cast<unsigned>(height));
+    XMoveResizeWindow(display_, bars_[3], right - down, top, static_cast<unsigned>(down),
+                      static_cast<unsigned>(height));
     for (unsigned long bar : bars_) XMapRaised(display_, bar);
     shown_ = true;
     XFlush(display_);
