@@ -50,5 +50,8 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;
 };
 RgbImage compose_screen(const std::vector<Layer>& layers);
+// The outline a window's move shows over everything: a ring four pixels wide inside `r`, in
+// a grey of alternate black and white pixels (the SDL host shows the same over the desktop).
+void draw_move_outline(RgbImage& image, const RECT& r);
 
 }  // namespace win16::gdi
