@@ -29,8 +29,9 @@ bool parse_size(const std::string& text, int& width, int& height) {
            width > 0 && height > 0 && width <= 8192 && height <= 8192;
 }
 
-std::optional<AddOptions> parse(const std::vector<std::string>& args) {
+std::optional<AddOptions> parse(const std::vector<std::string>& args, const std::filesystem::path& default_dir) {
     AddOptions options;
+    options.dir = default_dir;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool has_value = i + 1 < args.size();
@@ -128,8 +129,8 @@ bool add_one(const AddOptions& options, const std::filesystem::path& file) {
 
 }  // namespace
 
-int add_command(const std::vector<std::string>& args) {
-    const auto options = parse(args);
+int add_command(const std::vector<std::string>& args, const std::filesystem::path& default_dir) {
+    const auto options = parse(args, default_dir);
     if (!options) return kExitUsage;
     std::error_code error;
     if (!std::filesystem::is_directory(options->dir, error)) {

@@ -1,6 +1,8 @@
 // imj: makes .IMJ photos for Vistamere from ordinary JPEG and PNG photos, and lists them.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.h"
@@ -14,6 +16,9 @@ void imj::print_help() {
         "      directory): upright as the camera's orientation says, scaled down to fit\n"
         "      WxH (default 1920x1080) by averaging in linear light, as baseline JPEG.\n"
         "list  Shows the photos of DIR as Vistamere lists them, with their months.\n"
+        "      Before either command, --default-dir=DIR takes the place of the current\n"
+        "      directory: the installed imj names Vistamere's photos folder with it\n"
+        "      ($XDG_DATA_HOME/vistamere/photos, ~/.local/share/vistamere/photos).\n"
         "\n"
         "Names (characters 4-6 are the number Vistamere shows):\n"
         "  VMR001.IMJ    the first free number from 001 to 999: \"Photo - 001\".\n"
@@ -26,7 +31,17 @@ void imj::print_help() {
 }
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path default_dir = ".";
+    constexpr std::string_view kDefaultDir = "--default-dir=";
+    if (!args.empty() && args[0].starts_with(kDefaultDir)) {
+        default_dir = args[0].substr(kDefaultDir.size());
+        args.erase(args.begin());
+        if (default_dir.empty()) {
+            std::fputs("imj: --default-dir needs a directory (--default-dir=DIR)\n", stderr);
+            return imj::kExitUsage;
+        }
+    }
     if (args.empty()) {
         imj::print_help();
         return imj::kExitUsage;
@@ -37,8 +52,8 @@ int main(int argc, char** argv) {
         imj::print_help();
         return imj::kExitOk;
     }
-    if (command == "add") return imj::add_command(rest);
-    if (command == "list") return imj::list_command(rest);
+    if (command == "add") return imj::add_command(rest, default_dir);
+    if (command == "list") return imj::list_command(rest, default_dir);
     std::fprintf(stderr, "imj: unknown command '%s' (try imj --help)\n", command.c_str());
     return imj::kExitUsage;
 }

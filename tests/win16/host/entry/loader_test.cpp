@@ -1,6 +1,6 @@
-// vmr --load as the desktop's start-up runs it, with a stand-in for the program: which
-// entries of WIN.INI's LOAD line start it (once, minimised, with the loader's own options)
-// and which are refused, each in a line of its own.
+// vmr --load with a stand-in for the program: what the copy it starts is given, and a
+// WIN.INI it cannot read. (tests/scripts/install_test.sh runs the installed loader against
+// LOAD lines of every kind.)
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -71,50 +71,6 @@ protected:
     fs::path dir;
 };
 
-struct Case {
-    const char* what;
-    const char* win_ini;
-    std::size_t started;
-    std::vector<const char*> refused;  // what each line on standard error names, in order
-};
-
-TEST_F(Loader, StartsTheProgramOnceWhereTheLineNamesItAndRefusesTheRest) {
-    const Case cases[] = {
-        {"no WIN.INI", nullptr, 0, {}},
-        {"no [windows] section", "[Vistamere]\r\nAUTOLOAD=1\r\n", 0, {}},
-        {"no LOAD key", "[windows]\r\nRUN=C:\\VMR\\VMR.EXE\r\n", 0, {}},
-        {"an empty LOAD", "[windows]\r\nLOAD=\r\n", 0, {}},
-        {"blanks only", "[windows]\r\nLOAD=  \t  \r\n", 0, {}},
-        {"as Autoload writes it", "[windows]\r\nLOAD=C:\\VMR\\VMR.EXE \r\n", 1, {}},
-        {"lower case, names too", "[Windows]\nload=c:\\vmr\\vmr.exe\n", 1, {}},
-        {"without the drive", "[windows]\nLOAD=\\Vmr\\vMR.exe\n", 1, {}},
-        {"quoted", "[windows]\nLOAD=\"C:\\VMR\\VMR.EXE\"\n", 1, {}},
-        {"three spellings: one copy", "[windows]\nLOAD=C:\\VMR\\VMR.EXE \\VMR\\VMR.EXE\tc:\\vmr\\vmr.exe\n", 1, {}},
-        {"among others",
-         "[windows]\nLOAD=CLOCK.EXE \"C:\\PROGRAM FILES\\A B.EXE\" C:\\VMR\\VMR.EXE NOTEPAD\n",
-         1,
-         {"'CLOCK.EXE'", "'\"C:\\PROGRAM FILES\\A B.EXE\"'", "'NOTEPAD'"}},
-        {"near misses",
-         "[windows]\nLOAD=VMR.EXE D:\\VMR\\VMR.EXE C:\\VMR\\VMR.EX C:\\VMR\\VMR.EXE.BAK C:VMR\\VMR.EXE\n",
-         0,
-         {"'VMR.EXE'", "'D:\\VMR\\VMR.EXE'", "'C:\\VMR\\VMR.EX'", "'C:\\VMR\\VMR.EXE.BAK'", "'C:VMR\\VMR.EXE'"}},
-        {"a quote left open", "[windows]\nLOAD=\"C:\\VMR\\VMR.EXE C:\\VMR\\VMR.EXE\n", 0, {"closing quote"}},
-    };
-    for (const Case& c : cases) {
-        std::error_code ignored;
-        fs::remove(dir / "windows" / "WIN.INI", ignored);
-        if (c.win_ini) write_win_ini(c.win_ini);
-        const LoadRun run = load();
-        EXPECT_EQ(run.exit_code, 0) << c.what;
-        EXPECT_EQ(run.started.size(), c.started) << c.what;
-        ASSERT_EQ(run.errors.size(), c.refused.size()) << c.what << ": " << testing::PrintToString(run.errors);
-        for (std::size_t i = 0; i < c.refused.size(); ++i) {
-            EXPECT_NE(run.errors[i].find("the LOAD entry"), std::string::npos) << c.what << ": " << run.errors[i];
-            EXPECT_NE(run.errors[i].find(c.refused[i]), std::string::npos) << c.what << ": " << run.errors[i];
-        }
-    }
-}
-
 // The copy is told to come up minimised and without the activation (SW_SHOWMINNOACTIVE), in
 // the loader's Windows directory, with the other host options the loader was given.
 TEST_F(Loader, TheProgramStartsMinimisedWithTheLoadersOptions) {
@@ -126,36 +82,6 @@ TEST_F(Loader, TheProgramStartsMinimisedWithTheLoadersOptions) {
     const std::string windows = fs::canonical(dir / "windows").string();
     EXPECT_EQ(run.started[0], "started show=7 --host=headless --program-dir=photos --session=desk --windows-dir=" +
                                   windows + " --show=minimized");
-}
-
-// A LOAD line of 100,000 characters: the program at its end is still found, and the foreign
-// entries before it say what they are in a bounded number of lines.
-TEST_F(Loader, AHundredThousandCharacterLineIsReadWhole) {
-    const std::string ours = "C:\\VMR\\VMR.EXE";
-    const std::size_t foreign = (100000 - ours.size()) / 13;
-    std::string many;
-    for (std::size_t i = 0; i < foreign; ++i) many += "ABCDEFGH.EXE ";
-    many.append(100000 - ours.size() - many.size(), ' ');
-    many += ours;
-    ASSERT_EQ(many.size(), 100000u);
-    write_win_ini("[windows]\r\nLOAD=" + many + "\r\n");
-    LoadRun run = load();
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.started.size(), 1u);
-    ASSERT_EQ(run.errors.size(), 21u);
-    EXPECT_NE(run.errors[0].find("'ABCDEFGH.EXE'"), std::string::npos) << run.errors[0];
-    EXPECT_NE(run.errors[20].find("and " + std::to_string(foreign - 20) + " more LOAD entries are not started"),
-              std::string::npos)
-        << run.errors[20];
-
-    // One entry of 100,000 characters: one short line.
-    write_win_ini("[windows]\nLOAD=" + std::string(100000, 'Q') + "\n");
-    run = load();
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_TRUE(run.started.empty());
-    ASSERT_EQ(run.errors.size(), 1u);
-    EXPECT_LT(run.errors[0].size(), 300u);
-    EXPECT_NE(run.errors[0].find("100000 characters in all"), std::string::npos) << run.errors[0];
 }
 
 // What cannot be read is said in one line, and nothing starts.
