@@ -72,11 +72,13 @@ autostart=$home/.config/autostart/vistamere-load.desktop
 [[ $(cd "$home" && find . ! -type d) == ./.config/autostart/vistamere-load.desktop ]] ||
   fail "the home got other files than the start-up entry: $(cd "$home" && find . ! -type d)"
 
-# Code comes from lib/vistamere/lib/ alone: vmr's RUNPATH reaches only there, the rest have none.
+# Code comes from lib/vistamere/lib/ alone: the programs' RUNPATH reaches only there, the
+# libraries have none.
 runpath() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p'; }
-[[ $(runpath "$prefix/lib/vistamere/vmr") == '$ORIGIN/lib' ]] ||
-  fail "vmr's RUNPATH is '$(runpath "$prefix/lib/vistamere/vmr")'"
-for file in "$prefix"/lib/vistamere/imj "$prefix"/lib/vistamere/lib/*.so; do
+for program in "$prefix"/lib/vistamere/{vmr,imj} "$build_dir"/bin/{vmr,imj}; do
+  [[ $(runpath "$program") == '$ORIGIN/lib' ]] || fail "$program's RUNPATH is '$(runpath "$program")'"
+done
+for file in "$prefix"/lib/vistamere/lib/*.so; do
   [[ -z $(runpath "$file") ]] || fail "$file has the RUNPATH '$(runpath "$file")'"
 done
 
