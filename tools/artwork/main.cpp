@@ -1,5 +1,6 @@
 // vmr_artwork: draws the program's icon and pictures into 16-colour files for the resource
-// compiler, and the icon as a PNG file for the desktop.  vmr_artwork --regular FONT --bold FONT --condensed FONT --out DIR
+// compiler, and the icon as a PNG file for the desktop.
+//   vmr_artwork --regular FONT --bold FONT --condensed FONT --out DIR
 #include <filesystem>
 #include <iostream>
 #include <string>

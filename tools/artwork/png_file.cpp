@@ -18,7 +18,8 @@ struct FileCloser {
 
 }  // namespace
 
-bool write_png(const Canvas& canvas, const std::vector<bool>& transparent, const std::string& path, std::string* error) {
+bool write_png(const Canvas& canvas, const std::vector<bool>& transparent, const std::string& path,
+               std::string* error) {
     const auto width = static_cast<std::size_t>(canvas.width());
     std::vector<std::uint8_t> rows(width * static_cast<std::size_t>(canvas.height()) * 4);
     for (int y = 0; y < canvas.height(); ++y) {
