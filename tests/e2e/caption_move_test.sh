@@ -11,7 +11,7 @@ probe=$1
 x_peer=$2
 source "$(dirname "$0")/x_session_lib.sh"
 
-x_require Xvfb xdotool xwininfo import convert openbox
+x_require Xvfb xdotool xwininfo xprop import convert openbox
 x_start_server 1024x768
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
@@ -72,7 +72,9 @@ drag_without_manager 100 80
 
 # --- openbox starts: it moves the window, live --------------------------------------------
 x_start_wm
-sleep 1
+# Openbox frames the window (and says so in _NET_FRAME_EXTENTS) once it runs its event loop.
+managed() { xprop -id "$(window_named "Desk Probe")" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
+x_poll managed || x_fail "openbox did not take the probe's window"
 read -r wm_x wm_y <<<"$(window_at)"
 xdotool mousemove --sync $((wm_x + 100)) $((wm_y + 10)) mousedown 1
 xdotool mousemove --sync $((wm_x + 50)) $((wm_y + 40))

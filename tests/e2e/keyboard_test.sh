@@ -11,7 +11,7 @@ vmr=$3
 with_wm=${4:-}
 source "$(dirname "$0")/x_session_lib.sh"
 
-x_require Xvfb xdotool setxkbmap
+x_require Xvfb xdotool xprop setxkbmap
 x_start_server 1024x768
 [[ $with_wm == wm ]] && x_start_wm
 
@@ -31,6 +31,10 @@ probe_do() { echo "$1" >>"$work/commands"; }
 x_start_program probe "$probe" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
 x_poll has_window "Desk Probe" || x_fail "the probe's window did not appear"
+# Openbox names itself on the root before it binds its keys; it frames a window (and says so
+# in _NET_FRAME_EXTENTS) only once it has.
+managed() { xprop -id "$(window_named "Desk Probe")" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
+[[ $with_wm == wm ]] && { x_poll managed || x_fail "openbox did not take the probe's window"; }
 eval "$(xdotool getwindowgeometry --shell "$(window_named "Desk Probe")")"
 # A click in the edit field gives it the keyboard.
 xdotool mousemove --sync $((X + 60)) $((Y + 40)) click 1
@@ -50,6 +54,10 @@ for layout in us fr; do
     x_fail "on a '$layout' keyboard '1é@5' did not arrive as typed (last: $(grep '^text' "$work/probe.txt" | tail -n1))"
 
   # Alt+Space: the system menu, unless the window manager takes the chord for its own menu.
+  # xdotool types "é" through a key it maps for the moment; each change of the keyboard map
+  # makes openbox let go of its keys and bind them again, which takes it a moment when the
+  # machine is busy.
+  [[ $with_wm == wm ]] && sleep 1
   at=$(mark)
   xdotool key alt+space
   if [[ $with_wm == wm ]]; then

@@ -65,6 +65,9 @@ x_start_program probe "$probe" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
 x_poll has_window "Desk Probe" || x_fail "the probe's window did not appear"
 window=$(window_named "Desk Probe")
+# Openbox frames a window (and says so in _NET_FRAME_EXTENTS) once it runs its event loop.
+managed() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
+x_poll managed || x_fail "openbox did not take the probe's window"
 state_is() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q "window state: $1"; }
 mark() { wc -l <"$work/probe.txt"; }
 since_has() { tail -n +$(($1 + 1)) "$work/probe.txt" | grep -q -E -- "$2"; }

@@ -376,15 +376,21 @@ bool NativeWindows::sync_iconified(Native& native, const inspect::WindowInfo& w)
     return true;
 }
 
-bool NativeWindows::iconified_by_desktop(Uint32 native_id, bool iconified) {
+std::optional<WPARAM> NativeWindows::iconified_by_desktop(Uint32 native_id, bool iconified, bool minimized) {
     for (auto& [key, native] : natives_) {
         if (!native.window || SDL_GetWindowID(native.window) != native_id) continue;
-        const bool changed = native.iconified != iconified;
+        if (native.iconified == iconified) return std::nullopt;
         native.iconified = iconified;
-        if (changed) native.desktop_pending_until = SDL_GetTicks64() + kDesktopCommandMs;
-        return changed;
+        // What the program will be once it has taken a command posted before (the manager
+        // going away iconifies and restores every window in a moment).
+        const Uint64 now = SDL_GetTicks64();
+        const bool will_be_minimized = now < native.desktop_pending_until ? native.desktop_wants_minimized : minimized;
+        native.desktop_pending_until = now + kDesktopCommandMs;
+        native.desktop_wants_minimized = iconified;
+        if (will_be_minimized == iconified) return std::nullopt;
+        return iconified ? SC_MINIMIZE : SC_RESTORE;
     }
-    return false;
+    return std::nullopt;
 }
 
 // A window's own class icon, else the first one among the program's windows: a dialog

@@ -44,8 +44,9 @@ public:
     // the next sync shows all of it again.
     void repaint_whole(Uint32 native_id);
     // The desktop iconified a native window, or brought it back (its window manager's own
-    // minimise and restore); true when that was news.
-    bool iconified_by_desktop(Uint32 native_id, bool iconified);
+    // minimise and restore) while ours is `minimized` or not: the system command that makes
+    // ours follow, if any.
+    std::optional<WPARAM> iconified_by_desktop(Uint32 native_id, bool iconified, bool minimized);
     // Shows our cursor's shape and visibility now, without a whole sync.
     void sync_cursor();
 
@@ -77,6 +78,7 @@ private:
         bool unmanaged = false;
         bool iconified = false;  // the window manager keeps it as its iconified window
         Uint64 desktop_pending_until = 0;  // the manager iconified or restored it: till then
+        bool desktop_wants_minimized = false;  // what it asked for then
         HWND owner;
         // Set when the next paint must show the whole window (new, shown again, exposed);
         // what the last paint filled, to see a move, a resize or a remade surface.

@@ -54,9 +54,11 @@ public:
           wake_event_(SDL_RegisterEvents(1)),
           waker_([this] { push_wake(); }) {
         running_host = this;
+        SDL_AddEventWatch(watch_press, this);
     }
     ~SdlHost() override {
         running_host = nullptr;
+        SDL_DelEventWatch(watch_press, this);
         waker_.stop();  // no more events once SDL is gone
         windows_.close();
         SDL_Quit();
@@ -273,12 +275,11 @@ private:
         case SDL_WINDOWEVENT_RESTORED: {
             // The window manager's own minimise and restore (its buttons, a taskbar) reach the
             // program as the system commands; ours come back here too, as no news.
-            const bool minimized = w.event == SDL_WINDOWEVENT_MINIMIZED;
-            if (!windows_.iconified_by_desktop(w.windowID, minimized)) break;
             const auto info = inspect::window(hwnd);
-            if (info && info->minimized != minimized) {
-                PostMessage(hwnd, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
-            }
+            if (!info) break;
+            const auto command =
+                windows_.iconified_by_desktop(w.windowID, w.event == SDL_WINDOWEVENT_MINIMIZED, info->minimized);
+            if (command) PostMessage(hwnd, WM_SYSCOMMAND, *command, 0);
             break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
@@ -295,12 +296,22 @@ private:
 
     // Without a window manager no one gives the keyboard to a window pressed on: we do, as
     // Windows did. SDL follows the pointer out of a window while a button is held (a move by
-    // the caption) only for the window with the keyboard, so it follows once that has come.
+    // the caption) only for the window with the keyboard; it is asked to at the press itself,
+    // before it reads the moves after it, or once the keyboard has come.
+    static int watch_press(void* host, SDL_Event* event) {
+        if (event->type == SDL_MOUSEBUTTONDOWN) static_cast<SdlHost*>(host)->focus_pressed(event->button.windowID);
+        return 0;
+    }
     void focus_pressed(Uint32 native_id) {
-        if (!desktop_ || windows_.hold().active()) return;
+        if (!desktop_ || gone_ || windows_.hold().active()) return;
         SDL_Window* window = SDL_GetWindowFromID(native_id);
-        if (!window || SDL_GetKeyboardFocus() == window || !windows_.window_of(native_id)) return;
+        if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) || !windows_.window_of(native_id)) return;
         if (window_manager_running(desktop_->display)) return;
+        if (SDL_GetKeyboardFocus() == window) {
+            capture_when_focused_ = true;
+            capture_pressed_button();
+            return;
+        }
         SDL_SetWindowInputFocus(window);
         capture_when_focused_ = true;
     }
@@ -402,11 +413,7 @@ private:
             input.button = button_of(event.button.button);
             input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
             inject(input);
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                focus_pressed(event.button.windowID);
-            } else {
-                release_capture();
-            }
+            if (event.type == SDL_MOUSEBUTTONUP) release_capture();
             break;
         case SDL_WINDOWEVENT:
             window_event(event.window);
