@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxss-dev libxi-dev libxrandr-dev libxfixes-dev libdbus-1-dev
   xvfb xdotool imagemagick openbox dbus-daemon x11-utils libjpeg-turbo-progs
-  mate-backgrounds
+  mate-backgrounds jq
 )
 
 missing=()
