@@ -11,9 +11,9 @@
 #                      scripts/build.sh release)
 #   --quick            short runs: fewer raster operations and decoder variants, shorter
 #                      minimum times, 3 s idle waits, 6 pairs of headless runs
-#   --only=REGEX       only the benchmark programs whose names match
+#   --only=REGEX       only the benchmark programs (and headless_cpu) whose names match
 #   --record=DIR       where runs and the history are kept (default: BUILD/bench-report)
-#   --idle-seconds=N   how long the idle benchmarks watch (default 20)
+#   --idle-seconds=N   how long the idle benchmarks watch (default 20, 3 with --quick)
 #   --before=REV|DIR   the program the headless CPU figure is set against: a build tree, or
 #                      a git revision built once into BUILD/before-REV (default 5ea83b1, the
 #                      program before the speed work); none leaves the figure out
@@ -31,7 +31,7 @@ build_dir=""
 quick=0
 only=""
 record=""
-idle_seconds=20
+idle_seconds=""
 before=5ea83b1
 from=""
 for arg in "$@"; do
@@ -47,6 +47,10 @@ for arg in "$@"; do
     *) echo "report.sh: unknown option '$arg' (see --help)" >&2; exit 2 ;;
   esac
 done
+if [[ -z $idle_seconds ]]; then
+  idle_seconds=20
+  ((quick)) && idle_seconds=3
+fi
 if ! [[ $idle_seconds =~ ^[1-9][0-9]*$ ]]; then
   echo "report.sh: --idle-seconds takes a whole number of seconds, not '$idle_seconds'" >&2
   exit 2
@@ -55,7 +59,6 @@ if ! command -v jq >/dev/null; then
   echo "report.sh: jq is missing (scripts/setup.sh installs it)" >&2
   exit 2
 fi
-((quick)) && idle_seconds=3
 
 failed=0
 note() { echo "$*" >&2; }
@@ -102,9 +105,10 @@ else
   commit=$(git -C "$tree" rev-parse --short HEAD 2>/dev/null || echo unknown)
   load=$(cut -d' ' -f1 /proc/loadavg)
   mode=$( ((quick)) && echo quick || echo full)
+  cores=$(nproc)
   {
-    printf 'host=%q\ncpu=%q\nstamp=%q\ncommit=%q\nload=%q\nmode=%q\ncores=%q\n' \
-      "$host" "$cpu" "$stamp" "$commit" "$load" "$mode" "$(nproc)"
+    printf 'host=%q\ncpu=%q\nstamp=%q\ncommit=%q\nload=%q\nmode=%q\ncores=%q\nonly=%q\n' \
+      "$host" "$cpu" "$stamp" "$commit" "$load" "$mode" "$cores" "$only"
   } >"$run_dir/machine.txt"
 fi
 
@@ -134,6 +138,7 @@ run() {
     failed=1
   fi
   note "  $((SECONDS - start)) s"
+  echo "$name" >>"$run_dir/order.txt"
 }
 
 # Programs that show real windows: under xvfb-run at 1920 x 1080, else on $DISPLAY.
@@ -212,6 +217,7 @@ headless_cpu() {
     }' "$scratch/times.txt" >"$run_dir/$name.tsv"
   cp "$scratch/times.txt" "$run_dir/$name.log"
   rm -rf "$scratch"
+  echo "$name" >>"$run_dir/order.txt"
 }
 
 # The vmr of an earlier program: a build tree given, or a revision built once (sources from
@@ -246,7 +252,7 @@ earlier_program() {
 }
 
 if [[ -z $from ]]; then
-  rm -f "$run_dir/skipped.tsv"
+  rm -f "$run_dir/skipped.tsv" "$run_dir/order.txt"
   quick_times=()
   ((quick)) && quick_times=(--benchmark_min_time=0.05)
 
@@ -278,6 +284,7 @@ if [[ -z $from ]]; then
         run sdl_idle_bench
         [[ -f $run_dir/sdl_idle_bench.json ]] && mv "$run_dir/sdl_idle_bench.json" "$run_dir/sdl_idle_bench.$idle_mode.json"
         [[ -f $run_dir/sdl_idle_bench.log ]] && mv "$run_dir/sdl_idle_bench.log" "$run_dir/sdl_idle_bench.$idle_mode.log"
+        sed -i "\$s/.*/sdl_idle_bench.$idle_mode/" "$run_dir/order.txt"
       fi
     done
   else
@@ -298,24 +305,62 @@ fi
 
 figures=$run_dir/figures.tsv
 : >"$figures"
-for json in "$run_dir"/*.json; do
-  [[ -e $json ]] || continue
-  name=$(basename "$json" .json)
-  program=${name%%.*}
-  jq -r --arg bench "$program" -f "$here/report_figures.jq" "$json" | sed "s/^/$name\t/" >>"$figures" || failed=1
+# In the order they ran, where that was noted.
+if [[ -f $run_dir/order.txt ]]; then
+  mapfile -t outputs <"$run_dir/order.txt"
+else
+  outputs=()
+  for output in "$run_dir"/*.json "$run_dir"/*.tsv; do
+    name=$(basename "$output")
+    case $name in figures.tsv | skipped.tsv) ;; *) [[ -e $output ]] && outputs+=("${name%.*}") ;; esac
+  done
+fi
+for name in "${outputs[@]}"; do
+  if [[ -f $run_dir/$name.json ]]; then
+    jq -r --arg bench "${name%%.*}" -f "$here/report_figures.jq" "$run_dir/$name.json" | sed "s/^/$name\t/" >>"$figures" ||
+      failed=1
+  elif [[ -f $run_dir/$name.tsv ]]; then
+    sed "s/^/$name\t/" "$run_dir/$name.tsv" >>"$figures"
+  fi
 done
-for tsv in "$run_dir"/*.tsv; do
-  case $(basename "$tsv") in figures.tsv | skipped.tsv) continue ;; esac
-  sed "s/^/$(basename "$tsv" .tsv)\t/" "$tsv" >>"$figures"
-done
+
+# Goals of the speed and install work that some figure should stand for; those no benchmark
+# reported are named (a run of only some programs names none).
+not_measured=$run_dir/not_measured.tsv
+cat "$run_dir/skipped.tsv" >"$not_measured" 2>/dev/null
+if [[ -z ${only:-} ]]; then
+  while IFS='|' read -r pattern goal; do
+    cut -f2 "$figures" | grep -qiE "$pattern" || printf '%s\tno benchmark reports it\n' "$goal" >>"$not_measured"
+  done <<'GOALS'
+TrueColorAgainstMemcpy out of cache ratio|24-bit photo onto true colour, <= 1.5 x memcpy out of cache
+TrueColorAgainstMemcpy in cache ratio|24-bit photo onto true colour, <= 2.5 x memcpy in cache
+WipeBlits|the blits of a wipe, <= 1.1 x memcpy
+EightBitsOnto256Colors|8-bit photo onto 256 colours, <= 2 x the true-colour conversion
+FourBitsOnto16Colors|4-bit photo onto 16 colours, <= 2 x the true-colour conversion
+RasterOperation|each raster operation, <= 1.5 x SRCCOPY
+Mode0.*ratio|decoder mode 0, <= 1.15 x libjpeg's RGB decode
+Mode0.*cpu ratio|decoder mode 0 CPU, <= 1.15 x libjpeg's RGB decode
+Mode2.*helpers ratio|decoder mode 2, wall <= 0.7 x libjpeg's two-pass quantiser
+Mode2.*cpu ratio|decoder mode 2 CPU, <= 1.0 x libjpeg's two-pass quantiser
+Mode3.*helpers ratio|decoder mode 3, wall <= 0.7 x libjpeg's two-pass quantiser
+Mode4 (Gray|16).*ratio|decoder mode 4 with 16 dithered grays, wall <= 1.1 x, CPU <= 1.3 x libjpeg's gray decode
+Mode4.*256.*ratio|decoder mode 4 with 256 grays, <= 1.1 x libjpeg's gray decode
+AbortLatency|abort within 5 ms
+lookup|path lookup in a folder of 1,200 files, <= 20 us after the first
+start-up, 1,000 photos over none|start-up with 1,000 photos, <= 50 ms over none
+GetProfileString|a WIN.INI read with 100,000 keys, <= 10 ms
+WriteProfileString|a WIN.INI write with 100,000 keys, <= 30 ms
+CPU against|headless state-only script CPU, <= 0.6 x the program before the speed work
+GOALS
+fi
 
 table=$run_dir/table.txt
 # shellcheck disable=SC2154  # host, cpu, stamp, commit, load, mode come from machine.txt
 {
   echo "Machine: ${host} (${cpu:-unknown CPU}, ${cores:-?} cores), load average ${load:-?} at the start"
   echo "Run: ${stamp}, commit ${commit:-unknown}, ${mode:-full} run"
-  awk -F'\t' -v host="$host" -v stamp="$stamp" -v history="$history" -v skipped="$run_dir/skipped.tsv" '
-    function number(v) { return v == "-" ? "-" : sprintf("%.4g", v) }
+  awk -F'\t' -v host="$host" -v stamp="$stamp" -v history="$history" -v skipped="$not_measured" '
+    function number(v) { return v == "-" ? "-" : sprintf(v >= 10000 || v <= -10000 ? "%.0f" : "%.4g", v) }
     function shown(v, unit) { return unit == "-" || v == "-" ? number(v) : number(v) " " unit }
     function keep(text) { lines[++n] = text }
     BEGIN {
@@ -355,8 +400,7 @@ table=$run_dir/table.txt
       while ((getline line < skipped) > 0) {
         split(line, s, "\t")
         if (!header) { keep(""); keep("\tNot measured"); header = 1 }
-        keep(s[1] "\t" s[2])
-        if (length(s[1]) > width) width = length(s[1])
+        keep("\t  " s[1] ": " s[2])
       }
       row = "%-" (width + 2) "s %12s  %-12s %-8s %12s  %s\n"
       printf row, "Figure", "Value", "Goal", "", "Last run", "Change"

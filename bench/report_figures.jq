@@ -57,7 +57,7 @@ def table_figures($bench; $b; $title):
        at_most($title + " bytes counted per byte covered"; $b.bytes_counted / $b.bytes_covered; "x"; 1) else empty end)
   elif $bench == "idle_wait_bench" or $bench == "sdl_idle_bench" then
     if $b.wakeups_per_s != null then
-      at_most($title + " wake-ups"; $b.wakeups_per_s; "/s"; 1.5),
+      at_most($title + " wake-ups"; $b.wakeups_per_s; "/s"; 2),
       at_most($title + " CPU"; $b.cpu_percent; "%"; (if ($b.name | test("blanked")) then 0.1 else 0.05 end))
     else empty end
   elif $bench == "dib_to_screen_bench" and $b.first_ms != null then

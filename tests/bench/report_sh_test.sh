@@ -65,7 +65,7 @@ expect "Mode2 236Colors vs TwoPassFs helpers cpu ratio" "1.2 x +<= 1 x +NOT MET"
 expect "Mode2 236Colors vs TwoPassFs helpers PSNR" "35.1 dB +>= 32.2 dB +met +37.5 dB +-6.4 % +WORSE"
 expect "AbortLatency helpers mode 3 worst" "8.6 ms +<= 5 ms +NOT MET"
 expect "Mode4 Gray vs GrayDecode no helpers" "did not run: RainDrops.jpg"
-expect "sdl_present_bench" "skipped: no X display"
+grep -q "^  sdl_present_bench: skipped: no X display$" "$table" || fail "the skipped benchmark is not named"
 grep -q "^Machine: testhost (Test CPU, 4 cores)" "$table" || fail "no machine line"
 grep -q "^10 figures: 4 with a goal met, 4 not met, 2 more than 5 % worse than the last run; 1 did not run$" \
   "$table" || fail "wrong summary"
