@@ -169,6 +169,9 @@ void BM_SdlIdle(benchmark::State& state) {
     std::filesystem::create_directories(dir / "windows");
     std::filesystem::create_directories(dir / "runtime");
     std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    // Blanked, the photo stays up for the whole count: the longest cycle delay (120 s) is
+    // longer than the settling time and the longest count the report asks for.
+    if (mode == "blanked") std::ofstream(dir / "windows" / "WIN.INI") << "[Vistamere]\r\nCYCLE_DELAY=120\r\n";
     Child program =
         spawn({VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
               {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
