@@ -220,6 +220,52 @@ headless_cpu() {
   echo "$name" >>"$run_dir/order.txt"
 }
 
+# imj on the worst inputs, each within the 5 s of CPU and 1 GiB it must keep to: the most
+# CPU and memory any input took, and how many ended by a signal rather than an exit (a
+# refusal is exit 1). Each input's line is in the kept log.
+imj_limits() {
+  local name=imj_limits_bench
+  wanted "$name" || return 0
+  local program=$build_dir/bench/$name
+  if [[ ! -x $program ]]; then
+    echo "$name	not built in $build_dir" >>"$run_dir/skipped.tsv"
+    return 0
+  fi
+  note "running $name ..."
+  local start=$SECONDS
+  if ! "$program" --limits >"$run_dir/$name.log" 2>&1; then
+    echo "$name	failed to run (see $name.log)" >>"$run_dir/skipped.tsv"
+    failed=1
+    return 0
+  fi
+  awk '
+    NR <= 2 { next }
+    {
+      # Each line: the input, its bytes, CPU seconds and peak MiB, and how it ended.
+      for (i = 2; i + 3 <= NF; i++) {
+        if ($i ~ /^[0-9]+$/ && $(i + 1) ~ /^[0-9]+\.[0-9]+$/ && $(i + 2) ~ /^[0-9]+$/ && $(i + 3) ~ /^(exit|killed)$/) break
+      }
+      if (i + 3 > NF) next
+      ++inputs
+      if ($(i + 1) + 0 > cpu) cpu = $(i + 1) + 0
+      if ($(i + 2) + 0 > memory) memory = $(i + 2) + 0
+      if ($(i + 3) != "exit") ++signalled
+    }
+    END {
+      if (!inputs) exit 1
+      printf "imj, the most CPU any of %d inputs took\t%s\ts\t<=\t5\tlower\n", inputs, cpu
+      printf "imj, the most memory any input took\t%d\tMiB\t<=\t1024\tlower\n", memory
+      printf "imj, inputs that ended by a signal\t%d\t-\t<=\t0\tlower\n", signalled
+    }' "$run_dir/$name.log" >"$run_dir/$name.tsv" || {
+    echo "$name	its output names no input (see $name.log)" >>"$run_dir/skipped.tsv"
+    rm -f "$run_dir/$name.tsv"
+    failed=1
+    return 0
+  }
+  note "  $((SECONDS - start)) s"
+  echo "$name" >>"$run_dir/order.txt"
+}
+
 # The vmr of an earlier program: a build tree given, or a revision built once (sources from
 # git archive, without tests or benchmarks) into BUILD/before-REV.
 earlier_program() {
@@ -265,12 +311,14 @@ if [[ -z $from ]]; then
   flags=("${quick_times[@]}"); run strip_blit_bench
   flags=(); run transition_bench
   flags=("${quick_times[@]}"); run profile_bench
+  flags=("${quick_times[@]}"); run dos_view_bench
   flags=(); run startup_bench
   flags=()
   ((quick)) && flags=("--benchmark_filter=-(helpers:2|AbortLatency/helpers:[12])")
   run sorndec_bench
   flags=(--idle_seconds="$idle_seconds"); run idle_wait_bench
   headless_cpu
+  imj_limits
   if x_available; then
     flags=("${quick_times[@]}"); run sdl_present_bench "${x_wrapper[@]}"
   else
@@ -294,7 +342,7 @@ if [[ -z $from ]]; then
   for program in "$build_dir"/bench/*_bench; do
     [[ -x $program ]] || continue
     name=$(basename "$program")
-    case " dib_to_screen_bench wipe_blit_bench raster_op_bench pixel_kernels_bench strip_blit_bench transition_bench profile_bench startup_bench sorndec_bench idle_wait_bench sdl_present_bench sdl_idle_bench " in
+    case " dib_to_screen_bench wipe_blit_bench raster_op_bench pixel_kernels_bench strip_blit_bench transition_bench profile_bench dos_view_bench startup_bench sorndec_bench idle_wait_bench imj_limits_bench sdl_present_bench sdl_idle_bench " in
       *" $name "*) ;;
       *) flags=("${quick_times[@]}"); run "$name" ;;
     esac
@@ -347,6 +395,7 @@ Mode4 (Gray|16).*ratio|decoder mode 4 with 16 dithered grays, wall <= 1.1 x, CPU
 Mode4.*256.*ratio|decoder mode 4 with 256 grays, <= 1.1 x libjpeg's gray decode
 AbortLatency|abort within 5 ms
 lookup|path lookup in a folder of 1,200 files, <= 20 us after the first
+WIN.INI opens|a start-up lists the Windows directory and the photos folder and opens WIN.INI once each
 start-up, 1,000 photos over none|start-up with 1,000 photos, <= 50 ms over none
 GetProfileString|a WIN.INI read with 100,000 keys, <= 10 ms
 WriteProfileString|a WIN.INI write with 100,000 keys, <= 30 ms

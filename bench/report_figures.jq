@@ -57,9 +57,17 @@ def table_figures($bench; $b; $title):
        at_most($title + " bytes counted per byte covered"; $b.bytes_counted / $b.bytes_covered; "x"; 1) else empty end)
   elif $bench == "idle_wait_bench" or $bench == "sdl_idle_bench" then
     if $b.wakeups_per_s != null then
+      # "About one wake-up a second": every blocking X round trip counts as one of its own.
       at_most($title + " wake-ups"; $b.wakeups_per_s; "/s"; 2),
       at_most($title + " CPU"; $b.cpu_percent; "%"; (if ($b.name | test("blanked")) then 0.1 else 0.05 end))
     else empty end
+  elif $bench == "startup_bench" and $b.win_ini_opens != null then
+    at_most($title + " Windows directory listings"; $b.windows_dir_listings; "-"; 1),
+    at_most($title + " photos folder listings"; $b.photos_dir_listings; "-"; 1),
+    at_most($title + " WIN.INI opens"; $b.win_ini_opens; "-"; 1)
+  elif $bench == "dos_view_bench" then
+    if ($b.name | test("Later")) then at_most($title; $b.real_time; $b.time_unit; 20) else time_info($b; $title) end,
+    (if $b.folder_reads_per_lookup != null then info($title + " folder reads per lookup"; $b.folder_reads_per_lookup; "-") else empty end)
   elif $bench == "dib_to_screen_bench" and $b.first_ms != null then
     info($title + " first"; $b.first_ms; "ms"), info($title + " later"; $b.later_ms; "ms")
   else empty end;
@@ -71,9 +79,17 @@ def figures($bench; $b):
     | if ($found | length) > 0 then $found[] else time_info($b; $title) end
     end;
 
+# Repeated runs count once: their median where the benchmark reports aggregates.
+def one_per_run:
+  . as $all
+  | reduce (.[].run_name) as $n ([]; if any(.[]; . == $n) then . else . + [$n] end)
+  | .[] as $n
+  | ($all | map(select(.run_name == $n)))
+  | (map(select(.aggregate_name == "median")) | first) // (map(select(.run_type == "iteration")) | last);
+
 # Start-up: 1,000 photos against none, each side's median.
 def startup_figures:
-  [.benchmarks[] | select(.name | test("StartUp")) | select(.aggregate_name == "median" or .run_type == "iteration")] as $runs
+  [.benchmarks[] | select(.name | test("StartUpToTheSettingsDialog")) | select(.aggregate_name == "median" or .run_type == "iteration")] as $runs
   | ($runs | map(select(.name | test("/0(/|$)"))) | first) as $none
   | ($runs | map(select(.name | test("/1000(/|$)"))) | first) as $many
   | if $none == null or $many == null then ($runs[] | figures("startup_bench"; .))
@@ -83,15 +99,8 @@ def startup_figures:
       info("start-up, no photos"; $none.real_time; $none.time_unit),
       info("start-up, 1,000 photos"; $many.real_time; $many.time_unit),
       at_most("start-up, 1,000 photos over none"; $many.real_time - $none.real_time; $many.time_unit; 50)
-    end;
-
-# Repeated runs count once: their median where the benchmark reports aggregates.
-def one_per_run:
-  . as $all
-  | reduce (.[].run_name) as $n ([]; if any(.[]; . == $n) then . else . + [$n] end)
-  | .[] as $n
-  | ($all | map(select(.run_name == $n)))
-  | (map(select(.aggregate_name == "median")) | first) // (map(select(.run_type == "iteration")) | last);
+    end,
+  (.benchmarks | map(select(.name | test("StartUpToTheSettingsDialog") | not)) | one_per_run | figures("startup_bench"; .));
 
 if $bench == "startup_bench" then startup_figures
 else .benchmarks | one_per_run | select(. != null) | figures($bench; .)
