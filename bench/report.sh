@@ -69,6 +69,7 @@ if [[ -z $from ]]; then
   if [[ -z $build_dir ]]; then
     build_dir=$tree/build/release
     note "building into $build_dir ..."
+    mkdir -p "$tree/build"
     if ! (cd "$tree" && ./scripts/build.sh release >"$tree/build/report-build.log" 2>&1); then
       cat "$tree/build/report-build.log" >&2
       note "report.sh: the build failed"
