@@ -162,8 +162,8 @@ Added add_one(const AddOptions& options, const PhotoSource& source, std::size_t 
 
 }  // namespace
 
-int add_command(const std::vector<std::string>& args) {
-    const auto options = parse_add_options(args);
+int add_command(const std::vector<std::string>& args, const std::filesystem::path& default_dir) {
+    const auto options = parse_add_options(args, default_dir);
     if (!options) return kExitUsage;
     if (sodium_init() < 0) {
         std::fputs("imj: libsodium cannot start\n", stderr);

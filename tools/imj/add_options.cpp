@@ -16,8 +16,10 @@ bool parse_size(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
-std::optional<AddOptions> parse_add_options(const std::vector<std::string>& args) {
+std::optional<AddOptions> parse_add_options(const std::vector<std::string>& args,
+                                            const std::filesystem::path& default_dir) {
     AddOptions options;
+    options.dir = default_dir;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool has_value = i + 1 < args.size();

@@ -21,7 +21,8 @@ struct AddOptions {
     std::vector<std::filesystem::path> sources;  // files and folders
 };
 
-// nullopt after saying on stderr what is wrong.
-std::optional<AddOptions> parse_add_options(const std::vector<std::string>& args);
+// nullopt after saying on stderr what is wrong. Without --dir, photos go to `default_dir`.
+std::optional<AddOptions> parse_add_options(const std::vector<std::string>& args,
+                                            const std::filesystem::path& default_dir);
 
 }  // namespace imj

@@ -79,12 +79,12 @@ void print_photo(const std::filesystem::path& dir, const ShownPhoto& photo) {
 
 }  // namespace
 
-int list_command(const std::vector<std::string>& args) {
+int list_command(const std::vector<std::string>& args, const std::filesystem::path& default_dir) {
     if (args.size() > 1) {
         std::fputs("imj: list takes at most one DIR\n", stderr);
         return kExitUsage;
     }
-    const std::filesystem::path dir = args.empty() ? "." : args[0];
+    const std::filesystem::path dir = args.empty() ? default_dir : std::filesystem::path(args[0]);
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
         std::fprintf(stderr, "imj: %s is not a folder\n", printable(dir).c_str());

@@ -1,6 +1,8 @@
 // imj: makes .IMJ photos for Vistamere from ordinary JPEG and PNG photos, and lists them.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.h"
@@ -36,6 +38,9 @@ void imj::print_help() {
         "      then each .IMJ entry it does not show and why (no 8.3 name, the same\n"
         "      name as another file in other case, no regular file, ...); \"no photos\"\n"
         "      when it shows none.\n"
+        "      Before either command, --default-dir=DIR takes the place of the current\n"
+        "      folder: the installed imj names Vistamere's photos folder with it\n"
+        "      ($XDG_DATA_HOME/vistamere/photos, ~/.local/share/vistamere/photos).\n"
         "\n"
         "Names (characters 4-6 are the number Vistamere shows):\n"
         "  VMR001.IMJ    the first free number from 001 to 999: \"Photo - 001\".\n"
@@ -54,7 +59,17 @@ void imj::print_help() {
 }
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path default_dir = ".";
+    constexpr std::string_view kDefaultDir = "--default-dir=";
+    if (!args.empty() && args[0].starts_with(kDefaultDir)) {
+        default_dir = args[0].substr(kDefaultDir.size());
+        args.erase(args.begin());
+        if (default_dir.empty()) {
+            std::fputs("imj: --default-dir needs a folder (--default-dir=DIR)\n", stderr);
+            return imj::kExitUsage;
+        }
+    }
     if (args.empty()) {
         imj::print_help();
         return imj::kExitUsage;
@@ -65,8 +80,8 @@ int main(int argc, char** argv) {
         imj::print_help();
         return imj::kExitOk;
     }
-    if (command == "add") return imj::add_command(rest);
-    if (command == "list") return imj::list_command(rest);
+    if (command == "add") return imj::add_command(rest, default_dir);
+    if (command == "list") return imj::list_command(rest, default_dir);
     std::fprintf(stderr, "imj: unknown command '%s' (try imj --help)\n", command.c_str());
     return imj::kExitUsage;
 }
