@@ -361,7 +361,7 @@ else
   outputs=()
   for output in "$run_dir"/*.json "$run_dir"/*.tsv; do
     name=$(basename "$output")
-    case $name in figures.tsv | skipped.tsv) ;; *) [[ -e $output ]] && outputs+=("${name%.*}") ;; esac
+    case $name in figures.tsv | skipped.tsv | not_measured.tsv) ;; *) [[ -e $output ]] && outputs+=("${name%.*}") ;; esac
   done
 fi
 for name in "${outputs[@]}"; do
@@ -373,34 +373,38 @@ for name in "${outputs[@]}"; do
   fi
 done
 
-# Goals of the speed and install work that some figure should stand for; those no benchmark
-# reported are named (a run of only some programs names none).
+# Goals of the speed and install work that some figure should stand for (a pattern of the
+# figures' titles :: the goal); those no benchmark reported are named (a run of only some
+# programs names none).
 not_measured=$run_dir/not_measured.tsv
 cat "$run_dir/skipped.tsv" >"$not_measured" 2>/dev/null
 if [[ -z ${only:-} ]]; then
-  while IFS='|' read -r pattern goal; do
-    cut -f2 "$figures" | grep -qiE "$pattern" || printf '%s\tno benchmark reports it\n' "$goal" >>"$not_measured"
+  cut -f2 "$figures" >"$run_dir/titles.txt"
+  while read -r line; do
+    pattern=${line%% :: *}
+    grep -qiE -- "$pattern" "$run_dir/titles.txt" ||
+      printf '%s\tno benchmark reports it\n' "${line#* :: }" >>"$not_measured"
   done <<'GOALS'
-TrueColorAgainstMemcpy out of cache ratio|24-bit photo onto true colour, <= 1.5 x memcpy out of cache
-TrueColorAgainstMemcpy in cache ratio|24-bit photo onto true colour, <= 2.5 x memcpy in cache
-WipeBlits|the blits of a wipe, <= 1.1 x memcpy
-EightBitsOnto256Colors|8-bit photo onto 256 colours, <= 2 x the true-colour conversion
-FourBitsOnto16Colors|4-bit photo onto 16 colours, <= 2 x the true-colour conversion
-RasterOperation|each raster operation, <= 1.5 x SRCCOPY
-Mode0.*ratio|decoder mode 0, <= 1.15 x libjpeg's RGB decode
-Mode0.*cpu ratio|decoder mode 0 CPU, <= 1.15 x libjpeg's RGB decode
-Mode2.*helpers ratio|decoder mode 2, wall <= 0.7 x libjpeg's two-pass quantiser
-Mode2.*cpu ratio|decoder mode 2 CPU, <= 1.0 x libjpeg's two-pass quantiser
-Mode3.*helpers ratio|decoder mode 3, wall <= 0.7 x libjpeg's two-pass quantiser
-Mode4 (Gray|16).*ratio|decoder mode 4 with 16 dithered grays, wall <= 1.1 x, CPU <= 1.3 x libjpeg's gray decode
-Mode4.*256.*ratio|decoder mode 4 with 256 grays, <= 1.1 x libjpeg's gray decode
-AbortLatency|abort within 5 ms
-lookup|path lookup in a folder of 1,200 files, <= 20 us after the first
-WIN.INI opens|a start-up lists the Windows directory and the photos folder and opens WIN.INI once each
-start-up, 1,000 photos over none|start-up with 1,000 photos, <= 50 ms over none
-GetProfileString|a WIN.INI read with 100,000 keys, <= 10 ms
-WriteProfileString|a WIN.INI write with 100,000 keys, <= 30 ms
-CPU against|headless state-only script CPU, <= 0.6 x the program before the speed work
+TrueColorAgainstMemcpy out of cache ratio :: 24-bit photo onto true colour, <= 1.5 x memcpy out of cache
+TrueColorAgainstMemcpy in cache ratio :: 24-bit photo onto true colour, <= 2.5 x memcpy in cache
+WipeBlits :: the blits of a wipe, <= 1.1 x memcpy
+EightBitsOnto256Colors :: 8-bit photo onto 256 colours, <= 2 x the true-colour conversion
+FourBitsOnto16Colors :: 4-bit photo onto 16 colours, <= 2 x the true-colour conversion
+RasterOperation :: each raster operation, <= 1.5 x SRCCOPY
+Mode0.*ratio :: decoder mode 0, <= 1.15 x libjpeg's RGB decode
+Mode0.*cpu ratio :: decoder mode 0 CPU, <= 1.15 x libjpeg's RGB decode
+Mode2.*helpers ratio :: decoder mode 2, wall <= 0.7 x libjpeg's two-pass quantiser
+Mode2.*cpu ratio :: decoder mode 2 CPU, <= 1.0 x libjpeg's two-pass quantiser
+Mode3.*helpers ratio :: decoder mode 3, wall <= 0.7 x libjpeg's two-pass quantiser
+Mode4 (Gray|16).*ratio :: decoder mode 4 with 16 dithered grays, wall <= 1.1 x, CPU <= 1.3 x libjpeg's gray decode
+Mode4.*256.*ratio :: decoder mode 4 with 256 grays, <= 1.1 x libjpeg's gray decode
+AbortLatency :: abort within 5 ms
+lookup :: path lookup in a folder of 1,200 files, <= 20 us after the first
+WIN.INI opens :: a start-up lists the Windows directory and the photos folder and opens WIN.INI once each
+start-up, 1,000 photos over none :: start-up with 1,000 photos, <= 50 ms over none
+GetProfileString :: a WIN.INI read with 100,000 keys, <= 10 ms
+WriteProfileString :: a WIN.INI write with 100,000 keys, <= 30 ms
+CPU against :: headless state-only script CPU, <= 0.6 x the program before the speed work
 GOALS
 fi
 
@@ -413,6 +417,7 @@ table=$run_dir/table.txt
     function number(v) { return v == "-" ? "-" : sprintf(v >= 10000 || v <= -10000 ? "%.0f" : "%.4g", v) }
     function shown(v, unit) { return unit == "-" || v == "-" ? number(v) : number(v) " " unit }
     function keep(text) { lines[++n] = text }
+    function trimmed(text, from) { sub(/ +$/, "", text); return substr(text, from + 1) }
     BEGIN {
       # The last value recorded for each figure on this machine, from another run.
       while ((getline line < history) > 0) {
@@ -435,6 +440,7 @@ table=$run_dir/table.txt
       key = bench "\t" title
       previous = "-"; change = ""
       if ((key in last) && last_unit[key] == unit) {
+        ++compared
         previous = shown(last[key], unit)
         if (last[key] + 0 != 0) {
           delta = (value - last[key]) / (last[key] < 0 ? -last[key] : last[key]) * 100
@@ -452,14 +458,15 @@ table=$run_dir/table.txt
         if (!header) { keep(""); keep("\tNot measured"); header = 1 }
         keep("\t  " s[1] ": " s[2])
       }
-      row = "%-" (width + 2) "s %12s  %-12s %-8s %12s  %s\n"
-      printf row, "Figure", "Value", "Goal", "", "Last run", "Change"
+      # The last run'"'"'s columns only where there is one to compare with.
+      row = "  %-" width "s %12s  %-12s %-8s" (compared ? " %12s  %s" : "")
+      print trimmed(sprintf(row, "Figure", "Value", "Goal", "", "Last run", "Change"), 0)
       for (i = 1; i <= n; i++) {
         k = split(lines[i], f, "\t")
         if (lines[i] == "") print ""
         else if (f[1] == "") print f[2]
         else if (k == 2) printf "  %-" width "s %s\n", f[1], f[2]
-        else printf "  %-" width "s %12s  %-12s %-8s %12s  %s\n", f[1], f[2], f[3], f[4], f[5], f[6]
+        else print trimmed(sprintf(row, f[1], f[2], f[3], f[4], f[5], f[6]), 0)
       }
       print ""
       printf "%d figures: %d with a goal met, %d not met, %d more than 5 %% worse than the last run%s\n",
