@@ -101,7 +101,12 @@ if [[ -n $from ]]; then
     source "$run_dir/machine.txt"
   fi
 else
-  run_dir=$record/runs/$stamp-$host
+  # Two runs within a second are two runs.
+  for ((n = 2; ; n++)); do
+    run_dir=$record/runs/$stamp-$host
+    [[ -e $run_dir ]] || break
+    stamp=${stamp%%Z*}Z.$n
+  done
   mkdir -p "$run_dir"
   commit=$(git -C "$tree" rev-parse --short HEAD 2>/dev/null || echo unknown)
   load=$(cut -d' ' -f1 /proc/loadavg)
@@ -171,6 +176,10 @@ headless_cpu() {
   fi
   local then_vmr=""
   if [[ $before != none ]]; then
+    if [[ ! -x $before/bin/vmr ]] && ! git -C "$tree" rev-parse -q --verify "$before^{commit}" >/dev/null; then
+      echo "$name	skipped: --before=$before is neither a build tree nor a revision" >>"$run_dir/skipped.tsv"
+      return 0
+    fi
     then_vmr=$(earlier_program "$before") || {
       echo "$name	skipped: could not build the earlier program $before (see before-build.log)" \
         >>"$run_dir/skipped.tsv"
