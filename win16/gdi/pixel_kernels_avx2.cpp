@@ -243,7 +243,6 @@ const PixelKernels& avx2_kernels() {
         return k;
     }();
     return kernels;
-    return kernels;
 }
 
 }  // namespace win16::gdi
