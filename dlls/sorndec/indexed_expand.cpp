@@ -191,7 +191,7 @@ std::int16_t expand_color_photo(JpegStream& stream, DWORD flags, unsigned max_co
                              watch);
     }
     const Diffusion diffusion = diffusion_of(flags);
-    const InverseMap map(palette);
+    const InverseMap map(palette, diffusion == Diffusion::FloydSteinberg);
     return passes.second(block, layout,
                          [&] { return std::make_unique<ColorMapper>(width, palette, map, diffusion); }, watch);
 }

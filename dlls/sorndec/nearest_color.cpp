@@ -4,6 +4,9 @@
 #include <cassert>
 #include <limits>
 
+#include "color_dither_avx2.h"
+#include "vector_units.h"
+
 namespace sorndec {
 namespace {
 
@@ -79,8 +82,13 @@ BYTE NearestColor::find(int r, int g, int b) const {
     return best_index;
 }
 
-InverseMap::InverseMap(const Palette& palette) : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
+InverseMap::InverseMap(const Palette& palette, bool for_sweeps)
+    : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
     assert(palette.count <= kUnfilled);
+    if (for_sweeps && vector_units() == VectorUnits::Avx2 && palette.count > 0) {
+        entries_.resize(std::size_t{1} << 16);
+        fill_cell_entries_avx2(palette, entries_.data());
+    }
 }
 
 BYTE InverseMap::fill(unsigned key) const {
