@@ -65,8 +65,8 @@ SORNDEC_AVX2 unsigned box_candidates(const int* const* channels, unsigned count,
 // One box holds 4 x 8 x 4 cells of the 5-6-5 grid: the nearest candidate to each cell's
 // centre, ties to the lower index as NearestColor::find breaks them. A cell's best is its
 // squared distance and index in one word, so that the smallest word is the answer.
-SORNDEC_AVX2 void fill_box(const int* const* channels, const std::uint32_t* packed, const BYTE* list, unsigned n,
-                           int box, std::uint32_t* entries) {
+SORNDEC_AVX2 void fill_cells(const int* const* channels, const std::uint32_t* packed, const BYTE* list, unsigned n,
+                             int box, std::uint32_t* entries) {
     const int red5 = (box >> 6) * 4;
     const int green6 = ((box >> 3) & 7) * 8;
     const int blue5 = (box & 7) * 4;
@@ -263,23 +263,22 @@ SORNDEC_AVX2 inline void sweep_color_chunk(ColorSweep& w, const __m128i (*in)[kC
 
 }  // namespace
 
-SORNDEC_AVX2 void fill_cell_entries_avx2(const Palette& palette, std::uint32_t* entries) {
-    // The palette by channel, padded to whole registers, and each entry's word.
-    alignas(32) int channels[3][256 + 8] = {};
-    std::uint32_t packed[256] = {};
+CellFillerAvx2::CellFillerAvx2(const Palette& palette) : count_(palette.count) {
     for (unsigned i = 0; i < palette.count; ++i) {
         const Rgb& c = palette.colors[i];
-        channels[0][i] = c.r;
-        channels[1][i] = c.g;
-        channels[2][i] = c.b;
-        packed[i] = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{i} << 24;
+        channels_[0][i] = c.r;
+        channels_[1][i] = c.g;
+        channels_[2][i] = c.b;
+        packed_[i] = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 | std::uint32_t{i} << 24;
     }
-    const int* const by_channel[3] = {channels[0], channels[1], channels[2]};
+}
+
+SORNDEC_AVX2 unsigned CellFillerAvx2::fill_box(int box, std::uint32_t* entries) const {
+    const int* const by_channel[3] = {channels_[0], channels_[1], channels_[2]};
     BYTE list[256];
-    for (int box = 0; box < NearestColor::kBoxes; ++box) {
-        const unsigned n = box_candidates(by_channel, palette.count, box, list);
-        fill_box(by_channel, packed, list, n, box, entries);
-    }
+    const unsigned n = box_candidates(by_channel, count_, box, list);
+    fill_cells(by_channel, packed_, list, n, box, entries);
+    return n;
 }
 
 SORNDEC_AVX2 void sweep_color_band_avx2(const BYTE* const* rgb, BYTE* const* indices, unsigned count,
@@ -317,7 +316,8 @@ SORNDEC_AVX2 void sweep_color_band_avx2(const BYTE* const* rgb, BYTE* const* ind
 namespace sorndec {
 
 // Never called: vector_units() is never Avx2 here.
-void fill_cell_entries_avx2(const Palette&, std::uint32_t*) {}
+CellFillerAvx2::CellFillerAvx2(const Palette& palette) : count_(palette.count) {}
+unsigned CellFillerAvx2::fill_box(int, std::uint32_t*) const { return 0; }
 void sweep_color_band_avx2(const BYTE* const*, BYTE* const*, unsigned, std::ptrdiff_t, std::int16_t* const*,
                            const std::uint32_t*) {}
 

@@ -11,10 +11,22 @@
 
 namespace sorndec {
 
-// entries[InverseMap::cell_key(r, g, b)] for every cell of the 5-6-5 grid: the entry of
-// `palette` nearest to the cell's centre (as InverseMap::lookup finds it) in one word,
-// r | g << 8 | b << 16 | index << 24.
-void fill_cell_entries_avx2(const Palette& palette, std::uint32_t* entries);
+// Fills entries[InverseMap::cell_key(r, g, b)] for the cells of the 5-6-5 grid: the entry
+// of the palette nearest to the cell's centre (as InverseMap::lookup finds it) in one
+// word, r | g << 8 | b << 16 | index << 24. A box of 32 levels a side at a time.
+class CellFillerAvx2 {
+public:
+    explicit CellFillerAvx2(const Palette& palette);
+    // The cells of box (r >> 5) << 6 | (g >> 5) << 3 | (b >> 5); returns how many entries it
+    // weighed for them, a measure of the work.
+    unsigned fill_box(int box, std::uint32_t* entries) const;
+
+private:
+    // The palette by channel, padded to whole registers, and each entry's word.
+    alignas(32) int channels_[3][256 + 8] = {};
+    std::uint32_t packed_[256] = {};
+    unsigned count_;
+};
 
 // Floyd-Steinberg diffusion over `count` (1-16) rows of `width` RGB pixels in one sweep,
 // row j on pixel s - 2j at step s, into one index a pixel. owed[k] (k: red, green, blue)

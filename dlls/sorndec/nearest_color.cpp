@@ -82,13 +82,22 @@ BYTE NearestColor::find(int r, int g, int b) const {
     return best_index;
 }
 
-InverseMap::InverseMap(const Palette& palette, bool for_sweeps)
-    : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
+InverseMap::InverseMap(const Palette& palette)
+    : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled), palette_(palette) {
     assert(palette.count <= kUnfilled);
-    if (for_sweeps && vector_units() == VectorUnits::Avx2 && palette.count > 0) {
-        entries_.resize(std::size_t{1} << 16);
-        fill_cell_entries_avx2(palette, entries_.data());
+}
+
+bool InverseMap::fill_cell_entries(AbortWatch& watch) {
+    if (vector_units() != VectorUnits::Avx2 || palette_.count == 0 || !entries_.empty()) return !watch.stopped();
+    std::vector<std::uint32_t> entries(std::size_t{1} << 16);
+    const CellFillerAvx2 filler(palette_);
+    for (int box = 0; box < NearestColor::kBoxes; ++box) {
+        // Finding a box's candidates costs about as much as decoding 256 pixels, and each one
+        // weighed for its 128 cells as much as 8.
+        if (watch.work(64 + 2 * std::size_t{filler.fill_box(box, entries.data())})) return false;
     }
+    entries_ = std::move(entries);
+    return true;
 }
 
 BYTE InverseMap::fill(unsigned key) const {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "abort_watch.h"
 #include "palette.h"
 
 namespace sorndec {
@@ -46,12 +47,13 @@ private:
 // depend on who wins.
 class InverseMap {
 public:
-    // `for_sweeps`: the map serves error diffusion, which on machines with AVX2 looks up
-    // whole cells' entries (below) instead.
-    explicit InverseMap(const Palette& palette, bool for_sweeps = false);
+    explicit InverseMap(const Palette& palette);
 
-    // Every cell's entry in one word: r | g << 8 | b << 16 | index << 24, worked out for
-    // all cells when the map is made for sweeps with AVX2; null otherwise.
+    // Error diffusion with AVX2 looks up every cell's entry in one word instead: r | g << 8 |
+    // b << 16 | index << 24. Works them all out on machines that have it (false when the
+    // watch asked to stop meanwhile).
+    [[nodiscard]] bool fill_cell_entries(AbortWatch& watch);
+    // Null until filled.
     const std::uint32_t* cell_entries() const { return entries_.empty() ? nullptr : entries_.data(); }
     static unsigned cell_key(unsigned r, unsigned g, unsigned b) { return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3); }
 
@@ -69,6 +71,7 @@ private:
     static constexpr BYTE kUnfilled = 0xFF;
     NearestColor nearest_;
     mutable std::vector<BYTE> table_;
+    Palette palette_;
     std::vector<std::uint32_t> entries_;
 };
 

@@ -35,9 +35,6 @@ void pack_rows(BYTE* block, const DibLayout& layout, std::uint32_t y, unsigned c
     for (unsigned i = 0; i < count; ++i) pack_nibbles(indices[i], layout.width, dib_row(block, layout, y + i));
 }
 
-// Diffusion costs about twice what decoding does, in the watch's units.
-std::size_t mapping_units(std::uint32_t width) { return 2 * std::size_t{width}; }
-
 }  // namespace
 
 TwoPasses::TwoPasses(JpegStream& stream, unsigned pixel_bytes, bool keep_rows)
@@ -96,15 +93,15 @@ std::int16_t TwoPasses::end_early() {
 }
 
 std::int16_t TwoPasses::second(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                               AbortWatch& watch) {
-    return keep_rows_ ? second_from_copy(block, layout, new_mapper, watch)
-                      : second_from_stream(block, layout, new_mapper, watch);
+                               std::size_t units_per_row, AbortWatch& watch) {
+    return keep_rows_ ? second_from_copy(block, layout, new_mapper, units_per_row, watch)
+                      : second_from_stream(block, layout, new_mapper, units_per_row, watch);
 }
 
 std::int16_t TwoPasses::second_from_copy(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                                         AbortWatch& watch) {
+                                         std::size_t units_per_row, AbortWatch& watch) {
     StripWork strips;
-    strips.units_per_row = mapping_units(layout.width);
+    strips.units_per_row = units_per_row;
     strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop,
                      std::atomic<std::uint32_t>& rows_done, const std::function<void()>* after_batch) {
         const std::unique_ptr<BandMapper> mapper = new_mapper();
@@ -133,7 +130,7 @@ std::int16_t TwoPasses::second_from_copy(BYTE* block, const DibLayout& layout, c
 
 // The same strips, one after the other, as libjpeg gives the rows again.
 std::int16_t TwoPasses::second_from_stream(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                                           AbortWatch& watch) {
+                                           std::size_t units_per_row, AbortWatch& watch) {
     const unsigned strips = strip_count(layout.height, kStripRows);
     std::vector<BYTE> unpacked(layout.bit_count == 4 ? std::size_t{layout.width} * kBatch : 0);
     BYTE* in[kBatch];
@@ -152,7 +149,7 @@ std::int16_t TwoPasses::second_from_stream(BYTE* block, const DibLayout& layout,
             pack_rows(block, layout, y, count, out);
             y += count;
             const std::size_t units = std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit +
-                                      mapping_units(layout.width) * count;
+                                      units_per_row * count;
             if (watch.work(units)) return SORNDEC_ERR_ABORTED;
         }
     }

@@ -126,7 +126,9 @@ TEST_F(DitherPaths, ColoursAreFloydSteinbergOnEveryPath) {
         });
         for (VectorUnits path : kPaths) {
             limit_vector_units(path);
-            const InverseMap map(palette, true);
+            InverseMap map(palette);
+            AbortWatch watch(nullptr, nullptr);
+            ASSERT_TRUE(map.fill_cell_entries(watch));
             Picture work = picture;
             std::vector<const BYTE*> rows(work.height);
             std::vector<BYTE> indices(work.width * work.height);
