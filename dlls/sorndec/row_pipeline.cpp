@@ -32,11 +32,6 @@ bool RowPipeline::take(std::uint32_t done, std::uint32_t& count) const {
     return count > 0;
 }
 
-bool RowPipeline::has_work(std::uint32_t done) const {
-    std::uint32_t count = 0;
-    return take(done, count) || closing_.load() || stopping_.load();
-}
-
 void RowPipeline::run() {
     std::uint32_t done = done_.load(std::memory_order_acquire);
     for (;;) {
@@ -88,14 +83,15 @@ void RowPipeline::publish(std::uint32_t rows) {
 }
 
 void RowPipeline::finish() {
-    // The rows short of a whole band are due now too.
+    // The rows short of a whole band are due now too. The helper stops after the stretch in
+    // hand: the rest is done here at once rather than after it wakes.
     closing_.store(true);
     if (threaded_) {
+        stopping_.store(true);
         wake();
         worker_.close();
         threaded_ = false;
     }
-    // Whatever the helper left (all of it, if it never got going) is done here.
     run_inline();
 }
 

@@ -35,7 +35,6 @@ private:
     void run();
     // The next stretch of [done, ready) to work on: whole bands, or the rest when closing.
     bool take(std::uint32_t done, std::uint32_t& count) const;
-    bool has_work(std::uint32_t done) const;
     void run_inline();
     void wake();
 
