@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs every test: once optimised, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; between the two, the photo decoder's fuzz
-# target runs for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and once as packagers build it (Release);
+# after the first, the photo decoder's fuzz target runs for a bounded time. Every warning
+# is an error here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export VMR_WERROR=ON
 
 run_flavour() {
   echo "== $1 build"
@@ -21,3 +23,4 @@ run_flavour release
 # Built with clang on its own, bounded in time; it fails the run if it finds anything.
 ./scripts/fuzz.sh "${VMR_FUZZ_SECONDS:-30}"
 run_flavour asan
+run_flavour packaged

@@ -9,14 +9,16 @@ LRESULT send_to_list(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendDlgItemMessage(dialog, PHOTO_LIST_ID, message, wParam, lParam);
 }
 
-// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT). A pattern
-// that does not fit its buffer would list some other pattern, so it lists nothing.
+// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT). Read-only
+// photos (copied from a CD, say) are photos too: DDL_READONLY lists them beside the
+// read-write ones, still without directories or drives. A pattern that does not fit its
+// buffer would list some other pattern, so it lists nothing.
 BOOL list_photo_files(HWND dialog) {
     static const char PHOTO_PATTERN[] = "*.IMJ";
     char pattern[TEXT_SIZE];
     if (lstrlen(app.program_dir) + lstrlen(PHOTO_PATTERN) >= TEXT_SIZE) return FALSE;
     wsprintfn(pattern, TEXT_SIZE, "%s%s", app.program_dir, PHOTO_PATTERN);
-    return DlgDirList(dialog, pattern, PHOTO_LIST_ID, 0, DDL_READWRITE) ? TRUE : FALSE;
+    return DlgDirList(dialog, pattern, PHOTO_LIST_ID, 0, DDL_READONLY) ? TRUE : FALSE;
 }
 
 // Copies the listed names into the slots, gapless; a name that is not of 8.3 form (empty,

@@ -5,7 +5,9 @@
 #include "blanking/full_screen_window.h"
 #include "render/peek_input.h"
 #include "resources/resource_table.h"
+#include "settings/password_control.h"
 #include "settings/password_entry.h"
+#include "settings/settings_box.h"
 #include "shell/imports.h"
 #include "shell/main_window.h"
 
@@ -17,6 +19,8 @@ const ModuleExport program_exports[] = {
     {3, "ABOUT", WIN16_EXPORT_FN(ABOUT)},
     {4, "PASSWORD_ENTRY", WIN16_EXPORT_FN(PASSWORD_ENTRY)},
     {5, "PEEK_INPUT", WIN16_EXPORT_FN(PEEK_INPUT)},
+    {6, "SETTINGS_BOX", WIN16_EXPORT_FN(SETTINGS_BOX)},
+    {7, "PASSWORD_CONTROL", WIN16_EXPORT_FN(PASSWORD_CONTROL)},
 };
 
 }  // namespace

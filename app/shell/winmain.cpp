@@ -1,3 +1,4 @@
+#include "settings/settings_box.h"
 #include "shell/app_state.h"
 #include "shell/imports.h"
 #include "shell/main_window.h"
@@ -15,6 +16,9 @@ int PASCAL WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
     if (!create_windows(instance, show)) {
         return 0;
     }
+    // The settings fill the main window; their procedure instance lasts as long as the program.
+    FARPROC settings_proc = MakeProcInstance((FARPROC)SETTINGS_BOX, instance);
+    app.hwnd_settings = CreateDialog(instance, "SETTINGS_BOX", app.hwnd_main, (DLGPROC)settings_proc);
 
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0)) {

@@ -50,4 +50,6 @@ SurfacePixels surface_pixels(const Surface* surface) {
                          p.bytes.data()};
 }
 
+const Surface* desktop() { return desktop_surface(); }
+
 }  // namespace win16::gdi

@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <set>
 #include <system_error>
 
 #include "kernel/dos_paths.h"
@@ -21,6 +26,8 @@ struct PendingFailures {
     int count = 0;
     testing::ProfileWriteStep step = testing::ProfileWriteStep::write;
 };
+
+std::atomic<std::uint64_t> profile_reads{0};
 
 PendingFailures& pending_failures() {
     static PendingFailures failures;
@@ -124,6 +131,41 @@ fs::path replacement_target(const fs::path& path) {
     return error ? path : target;
 }
 
+// "WIN.INI.<pid>.<n>.tmp", as create_temporary_beside names them (the name of WIN.INI in
+// any case, for the file may have been renamed since).
+bool is_temporary_of(std::string_view name, std::string_view target_name) {
+    const std::string_view suffix = ".tmp";
+    if (name.size() <= target_name.size() + suffix.size() + 1 || name[target_name.size()] != '.' ||
+        ::strncasecmp(name.data(), target_name.data(), target_name.size()) != 0 || !name.ends_with(suffix)) {
+        return false;
+    }
+    name = name.substr(target_name.size() + 1, name.size() - target_name.size() - 1 - suffix.size());
+    const auto is_number = [](std::string_view digits) {
+        return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t dot = name.find('.');
+    return dot != std::string_view::npos && is_number(name.substr(0, dot)) && is_number(name.substr(dot + 1));
+}
+
+// Only the holder of the lock writes a temporary, so under the lock every one that exists
+// was left by a writer that died before it could rename or remove it.
+void remove_stale_temporaries(const fs::path& target) {
+    const std::string target_name = target.filename().string();
+    std::error_code error;
+    for (auto it = fs::directory_iterator(target.parent_path(), error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        if (is_temporary_of(it->path().filename().string(), target_name)) ::unlink(it->path().c_str());
+    }
+}
+
+// Said once for each file, however often the program reads it.
+void warn_too_large(const fs::path& path) {
+    static std::set<std::string> warned;
+    if (!warned.insert(path.string()).second) return;
+    std::fprintf(stderr, "win16 kernel: %s is larger than %zu MiB: only its start is read, and it is never written\n",
+                 path.c_str(), kMaxProfileBytes >> 20);
+}
+
 Descriptor lock_profile(const fs::path& windows_dir) {
     const fs::path lock_path = windows_dir / "WIN.INI.lock";
     int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -144,17 +186,21 @@ std::optional<fs::path> profile_host_path() {
     return host_path_for_create(*path);
 }
 
-ProfileRead read_profile_file(const fs::path& path, std::string& text) {
+ProfileRead read_profile_file(const fs::path& path, std::string& text, ChangeStamp* stamp) {
     text.clear();
+    ++profile_reads;
     // O_NONBLOCK: a FIFO under that name must not hang the program.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return errno == ENOENT ? ProfileRead::missing : ProfileRead::failed;
     struct stat info{};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ProfileRead::failed;
-    text.reserve(static_cast<std::size_t>(info.st_size));
+    if (stamp != nullptr) *stamp = change_stamp_of(info);
+    // Never more than the limit and one byte, whatever size the file claims or grows to.
+    text.reserve(std::min(static_cast<std::size_t>(info.st_size), kMaxProfileBytes + 1));
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    while (text.size() <= kMaxProfileBytes) {
+        const std::size_t wanted = std::min(sizeof chunk, kMaxProfileBytes + 1 - text.size());
+        const ssize_t got = ::read(fd.get(), chunk, wanted);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             text.clear();
@@ -163,6 +209,11 @@ ProfileRead read_profile_file(const fs::path& path, std::string& text) {
         if (got == 0) return ProfileRead::ok;
         text.append(chunk, static_cast<std::size_t>(got));
     }
+    // Whole lines only: a value cut short at the limit would read as another value.
+    const std::size_t last_break = text.rfind('\n', kMaxProfileBytes - 1);
+    text.resize(last_break == std::string::npos ? 0 : last_break + 1);
+    warn_too_large(path);
+    return ProfileRead::too_large;
 }
 
 bool update_profile_file(const std::function<std::optional<std::string>(std::string_view)>& edit) {
@@ -174,10 +225,12 @@ bool update_profile_file(const std::function<std::optional<std::string>(std::str
     if (!lock.valid()) return false;
     const std::optional<fs::path> path = profile_host_path();
     if (!path) return false;
+    remove_stale_temporaries(replacement_target(*path));
 
     std::string text;
     const ProfileRead read = read_profile_file(*path, text);
-    if (read == ProfileRead::failed) return false;
+    // What could not be read, or not read whole, cannot be written back whole.
+    if (read == ProfileRead::failed || read == ProfileRead::too_large) return false;
     // As under DOS, a WIN.INI with the read-only attribute is not written.
     if (read == ProfileRead::ok && inspect_host_entry(*path) == HostEntryKind::read_only_file) return false;
     const std::optional<std::string> updated = edit(text);
@@ -195,5 +248,7 @@ bool update_profile_file(const std::function<std::optional<std::string>(std::str
 namespace win16::kernel::testing {
 
 void fail_profile_writes(int count, ProfileWriteStep step) { pending_failures() = {count, step}; }
+
+std::uint64_t profile_file_reads() { return profile_reads; }
 
 }  // namespace win16::kernel::testing

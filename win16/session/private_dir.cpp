@@ -80,14 +80,16 @@ std::optional<std::filesystem::path> registry_root(const char* xdg_runtime_dir, 
     return root;
 }
 
-std::string session_key(std::string_view name, const std::filesystem::path& windows_dir) {
-    if (!name.empty()) return "name:" + std::string(name);
+std::string session_key(std::string_view name, const std::filesystem::path& windows_dir, std::string_view desktop) {
+    // The desktop goes first: a name may hold any text, a newline included.
+    std::string key = desktop.empty() ? "" : "desktop:" + std::string(desktop) + "\n";
+    if (!name.empty()) return key + "name:" + std::string(name);
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(windows_dir, ec), ec);
     if (ec) canonical = windows_dir.lexically_normal();
     std::string path = canonical.string();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return "dir:" + path;
+    return key + "dir:" + path;
 }
 
 std::string session_dir_name(std::string_view key) {

@@ -208,6 +208,8 @@ std::filesystem::path Registry::entry_path(pid_t pid) const {
     return dir_ / (std::to_string(pid) + std::string(kEntrySuffix));
 }
 
+bool Registry::has_entry(pid_t pid) const { return ::access(entry_path(pid).c_str(), F_OK) == 0; }
+
 std::filesystem::path Registry::socket_path(pid_t pid) const { return dir_ / (std::to_string(pid) + ".sock"); }
 
 bool Registry::publish(const std::vector<PublishedWindow>& windows) {

@@ -58,6 +58,8 @@ public:
     // The entries of the other live programs of this session; removes those of dead ones.
     std::vector<ProcessEntry> others();
 
+    // Whether the program `pid` still has an entry (it withdraws it as it leaves).
+    bool has_entry(pid_t pid) const;
     std::filesystem::path socket_path(pid_t pid) const;
     const std::filesystem::path& dir() const { return dir_; }
     const ProcessId& self() const { return self_; }

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "user/cursor_shapes.h"
+#include "win16/host.h"
 #include "user/session.h"
 #include "user/window_manager.h"
 #include "win16/host.h"
@@ -57,6 +58,8 @@ int ShowCursor(BOOL show) {
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = session().cursor.current;
     session().cursor.current = cursor;
+    // Windows changed the pointer at once, also in the middle of a long operation.
+    if (!(cursor == previous) && win16::host::installed()) win16::host::current().cursor_changed();
     return previous;
 }
 

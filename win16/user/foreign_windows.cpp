@@ -1,5 +1,8 @@
 #include "user/foreign_windows.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 
 #include "session/membership.h"
@@ -73,15 +76,22 @@ HWND stand_in_for(const session::ProcessEntry& entry, const session::PublishedWi
     return w->hwnd;
 }
 
-std::vector<session::PublishedWindow> our_windows() {
-    std::vector<session::PublishedWindow> out;
-    for (HWND h : z_order()) {
-        const Window* w = find(h);
-        if (!w || w->foreign || w->destroying || !w->window_class) continue;
-        out.push_back(session::PublishedWindow{h.value, (w->style & WS_VISIBLE) != 0,
-                                               w->placement == Placement::Minimized, w->window_class->name, w->title});
+// How long a program of the session may take to answer before it is taken as gone: it may
+// be stopped, stuck, or not a program of ours at all.
+constexpr std::chrono::milliseconds kPatience{1000};
+
+// Asks the program of `process` about its window `hwnd`: the registry may lag behind it.
+session::Answer ask(session::Membership& m, const session::ProcessId& process, session::RequestKind kind, WORD hwnd) {
+    const session::Answer answer =
+        m.asker->ask(m.registry.socket_path(process.pid), process.pid, kind, hwnd, kPatience,
+                     [&] { return session::is_alive(process) && m.registry.has_entry(process.pid); });
+    if (answer.outcome == session::AskOutcome::silent) {
+        std::fprintf(stderr, "win16 session: program %d did not answer within a second and is taken as gone\n",
+                     static_cast<int>(process.pid));
+        // Should it wake up after all, it finds this behind the question and need not wait for us.
+        m.asker->tell(m.registry.socket_path(process.pid), session::RequestKind::release);
     }
-    return out;
+    return answer;
 }
 
 }  // namespace
@@ -97,6 +107,13 @@ HWND find_session_window(LPCSTR class_name, LPCSTR title) {
         for (const auto& w : entry.windows) {
             if (class_name && !same_text_ignoring_case(w.class_name, class_name)) continue;
             if (title && !same_text_ignoring_case(w.title, title)) continue;
+            const session::Answer answer = ask(*m, entry.process, session::RequestKind::find, w.hwnd);
+            if (answer.outcome != session::AskOutcome::answered) break;  // none of its windows count
+            if (answer.word != "found") continue;  // gone since it last published its windows
+            // It now keeps that window for us until we let it go (see serve_requests).
+            if (std::find(m->holding.begin(), m->holding.end(), entry.process) == m->holding.end()) {
+                m->holding.push_back(entry.process);
+            }
             return stand_in_for(entry, w);
         }
     }
@@ -107,20 +124,10 @@ bool raise_session_window(HWND hwnd) {
     session::Membership* m = session::membership();
     StandIn* s = stand_in_of(hwnd);
     if (!m || !s || !session::is_alive(s->process)) return false;
-    return session::send_raise(m->registry.socket_path(s->process.pid), s->remote);
+    const session::Answer answer = ask(*m, s->process, session::RequestKind::raise, s->remote);
+    // A raise ends the other program's wait for us.
+    std::erase(m->holding, s->process);
+    return answer.outcome == session::AskOutcome::answered && answer.word == "raised";
 }
 
 }  // namespace win16::user
-
-void win16::session::serve_requests() {
-    using namespace win16::user;
-    Membership* m = membership();
-    if (!m) return;
-    for (WORD value : m->socket->take_raise_requests()) {
-        const Window* w = find(HWND(value));
-        if (!w || w->foreign || w->destroying || is_child_style(*w)) continue;
-        BringWindowToTop(w->hwnd);
-        if (!(m = membership())) return;  // a window procedure left the session meanwhile
-    }
-    publish_if_changed(*m, our_windows());
-}

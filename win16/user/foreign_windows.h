@@ -1,6 +1,6 @@
 // Top-level windows of the other programs of the session, seen here through stand-in
-// records (foreign windows, never drawn by us), and this program's side of the session:
-// publishing its windows and raising them when another program asks.
+// records (foreign windows, never drawn by us). Each is confirmed with its own program
+// before FindWindow names it; session_serving.cpp is the other side of that exchange.
 #pragma once
 
 #include "win16/types.h"
@@ -12,7 +12,8 @@ namespace win16::user {
 HWND find_session_window(LPCSTR class_name, LPCSTR title);
 
 // For a stand-in: asks the owning program to bring its window to the top (there, in its
-// own z-order; a minimised window stays minimised). False for every other window.
+// own z-order; a minimised window stays minimised). True once it says it did; false for
+// every other window.
 bool raise_session_window(HWND hwnd);
 
 }  // namespace win16::user

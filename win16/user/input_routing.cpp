@@ -204,10 +204,13 @@ HWND WindowFromPoint(POINT pt) {
             Window* hit = nullptr;
             for (HWND c : w->children) {
                 Window* cw = find(c);
-                if (cw && (cw->style & WS_VISIBLE) && point_in_window(*cw, pt)) {
-                    hit = cw;
-                    break;
-                }
+                if (!cw || !(cw->style & WS_VISIBLE) || !point_in_window(*cw, pt)) continue;
+                // A child that answers HTTRANSPARENT (a group box) leaves the point to the
+                // siblings beneath it.
+                const LPARAM at = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+                if (!(cw->style & WS_DISABLED) && deliver(c, WM_NCHITTEST, 0, at, false) == HTTRANSPARENT) continue;
+                hit = find(c);
+                break;
             }
             if (!hit || (hit->style & WS_DISABLED)) return w->hwnd;
             w = hit;

@@ -109,6 +109,16 @@ TEST_F(PhotoCatalogueTest, StoresThePhotoFilesInSortedOrder) {
     expect_items_match_catalogue();
 }
 
+// A photo nobody may write (copied from a CD, say) is a photo all the same.
+TEST_F(PhotoCatalogueTest, ListsReadOnlyPhotosToo) {
+    for (const char* name : {"A001.IMJ", "B002.IMJ", "C003.IMJ"}) make_file(name);
+    std::filesystem::permissions(program / "B002.IMJ", std::filesystem::perms(0444));
+    std::filesystem::permissions(program / "C003.IMJ", std::filesystem::perms(0400));
+    fill_photo_catalogue(dialog);
+    EXPECT_EQ(catalogue(), (std::vector<std::string>{"A001.IMJ", "B002.IMJ", "C003.IMJ"}));
+    expect_items_match_catalogue();
+}
+
 // Host names that are not DOS names never reach the catalogue, and leave no gaps.
 TEST_F(PhotoCatalogueTest, LeavesOutNamesThatAreNotOf83Form) {
     for (const char* name : {"LongPhotoName.IMJ", "ABCDEFGHI.IMJ", "A.B.IMJ", "photo.imjx", ".IMJ", "A B.IMJ",

@@ -45,6 +45,12 @@ struct Picture {
     }
 };
 
+int dialogs_of(const json& state, const std::string& template_name) {
+    int n = 0;
+    for (const json& dialog : state["dialogs"]) n += dialog["template"] == template_name ? 1 : 0;
+    return n;
+}
+
 TEST(BlankingSessionTest, BlanksAfterTheDelayCyclesAndWakesThroughThePassword) {
     VmrSession session;
     session.write_win_ini("[Vistamere]\nBLANKER_DELAY=1\nCYCLE_DELAY=5\nDISPLAY=2003\nPASSWORD BACK=1\nPASSWORD=abc\n");
@@ -86,8 +92,8 @@ TEST(BlankingSessionTest, BlanksAfterTheDelayCyclesAndWakesThroughThePassword) {
     EXPECT_EQ(locked["focus"]["class"], "fs_class");
     EXPECT_EQ(locked["cursor"]["visible"], false);
 
-    // The first photo decodes over the loading picture on blue. The program's directory holds
-    // no catalogue until the settings dialog fills it, so the decode fails and leaves black.
+    // The first photo decodes over the loading picture on blue, then comes in over black. The
+    // sample photos are larger than this screen, so a photo covers all of it.
     Picture picture;
     ASSERT_TRUE(picture.read(loading));
     EXPECT_EQ(picture.width, 640);
@@ -95,20 +101,20 @@ TEST(BlankingSessionTest, BlanksAfterTheDelayCyclesAndWakesThroughThePassword) {
     EXPECT_EQ(picture.at(639, 479), "#0000ff");
     EXPECT_NE(picture.at(320, 240), "#0000ff") << "the loading picture in the middle";
     ASSERT_TRUE(picture.read(blanked));
-    EXPECT_TRUE(picture.all("#000000"));
-    // Five seconds on, the next photo of the cycle was decoded.
+    EXPECT_FALSE(picture.all("#000000")) << "a photo is up";
+    EXPECT_FALSE(picture.all(picture.at(320, 240)));
+    // Five seconds on, the next photo of the cycle was decoded, over the first one.
     ASSERT_TRUE(picture.read(cycled)) << "no photo was decoded after the first";
-    EXPECT_TRUE(picture.all("#000000"));
+    EXPECT_FALSE(picture.all("#000000"));
 
     const json& asking = run.states[2];
-    ASSERT_EQ(asking["dialogs"].size(), 1u) << asking.dump();
-    EXPECT_EQ(asking["dialogs"][0]["template"], "PASSWORD_ENTRY");
+    ASSERT_EQ(dialogs_of(asking, "PASSWORD_ENTRY"), 1) << asking.dump();
     EXPECT_EQ(asking["windows"][0]["title"], "Password Entry");
     EXPECT_EQ(asking["focus"]["id"], 7000);
     EXPECT_EQ(asking["cursor"]["visible"], true);
 
     const json& refused = run.states[3];
-    EXPECT_TRUE(refused["dialogs"].empty()) << refused.dump();
+    EXPECT_EQ(dialogs_of(refused, "PASSWORD_ENTRY"), 0) << refused.dump();
     EXPECT_EQ(top_visible_class(refused), "fs_class");
     EXPECT_EQ(refused["cursor"]["visible"], false);
 

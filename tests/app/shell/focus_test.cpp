@@ -38,9 +38,10 @@ protected:
 TEST_F(FocusTest, DeactivationRemembersTheFocusAndActivationGivesItBack) {
     HWND control;
     then([&] {
-        // The first activation found nothing to restore.
+        // The first activation found nothing to restore: the focus stayed where the
+        // settings dialog put it, on its first tab stop.
         EXPECT_EQ(app.main_focus, HWND{});
-        EXPECT_EQ(GetFocus(), app.hwnd_main);
+        EXPECT_EQ(GetFocus(), GetDlgItem(app.hwnd_settings, 2016));
         control = make_control(77);
         SetFocus(control);
         win16::user::set_dos_box_active(true);  // another application takes the activation
@@ -60,12 +61,14 @@ TEST_F(FocusTest, DeactivationRemembersTheFocusAndActivationGivesItBack) {
 
 TEST_F(FocusTest, TabReleasedOnTheMainWindowMovesTheFocusIntoTheSettings) {
     then([&] {
-        // No settings dialog and nothing remembered: the focus leaves the main window.
-        ASSERT_EQ(app.hwnd_settings, HWND{});
-        ASSERT_EQ(GetFocus(), app.hwnd_main);
+        // Nothing remembered: the settings dialog takes the focus and hands it to the
+        // control it last had, its first tab stop.
+        ASSERT_TRUE(app.hwnd_settings);
+        SetFocus(app.hwnd_main);
         press(VK_TAB);
     });
-    then([&] { EXPECT_EQ(GetFocus(), HWND{}); });
+    then([&] { EXPECT_EQ(GetFocus(), GetDlgItem(app.hwnd_settings, 2016)); });
+    HWND real_settings;
     HWND settings;
     HWND remembered;
     std::vector<HWND> gained;
@@ -80,6 +83,7 @@ TEST_F(FocusTest, TabReleasedOnTheMainWindowMovesTheFocusIntoTheSettings) {
         // to the second.
         settings = make_control(2000);
         remembered = make_control(2001);
+        real_settings = app.hwnd_settings;
         app.hwnd_settings = settings;
         app.main_focus = remembered;
         SetFocus(app.hwnd_main);
@@ -99,7 +103,7 @@ TEST_F(FocusTest, TabReleasedOnTheMainWindowMovesTheFocusIntoTheSettings) {
     then([&] {
         win16::inspect::observe_deliveries({});
         EXPECT_EQ(gained, std::vector<HWND>{remembered});
-        app.hwnd_settings = HWND{};  // not a dialog: WM_DESTROY must not see it
+        app.hwnd_settings = real_settings;  // the stand-in is no dialog to destroy
     });
     EXPECT_EQ(run_program(), 0);
 }

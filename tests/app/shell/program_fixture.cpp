@@ -47,7 +47,8 @@ void StepHost::wait(std::optional<DWORD> deadline) {
     }
     if (!close_posted && IsWindow(main_window())) {
         close_posted = true;
-        PostMessage(main_window(), WM_CLOSE, 0, 0);
+        // A locked screen refuses Close; the end of the session still ends the program.
+        PostMessage(main_window(), app.blank_state != 0 ? WM_ENDSESSION : WM_CLOSE, 1, 0);
         return;
     }
     if (++waits_without_steps > kMostWaits || !deadline) {
@@ -71,8 +72,9 @@ void ProgramTest::SetUp() {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root = pattern;
     std::filesystem::create_directories(root / "windows");
-    // The help files lie beside the built program.
-    win16::set_mounts({std::filesystem::path(VMR_PROGRAM_DIR), root / "windows"});
+    // The help files lie beside the built program, its photos in photos/ there.
+    win16::set_help_dir(VMR_BIN_DIR);
+    win16::set_mounts({std::filesystem::path(VMR_PHOTOS_DIR), root / "windows"});
     win16::register_module(&varnoke_table);
     win16::register_module(&sorndec_table);
     win16::register_module(&app_test::kStandInTransitions);
@@ -85,6 +87,7 @@ void ProgramTest::TearDown() {
     win16::unregister_module("DRAVELT");
     win16::host::install(nullptr);
     win16::set_mounts({});
+    win16::set_help_dir({});
     win16::use_real_clock();
     std::error_code error;
     std::filesystem::remove_all(root, error);

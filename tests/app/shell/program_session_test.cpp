@@ -8,6 +8,10 @@ namespace shell_test {
 namespace {
 
 using nlohmann::json;
+using Templates = std::vector<std::string>;
+
+// The settings dialog fills the main window from start to end; no other dialog is open.
+const Templates kSettingsOnly{"SETTINGS_BOX"};
 
 class ProgramSessionTest : public ::testing::Test {
 protected:
@@ -62,7 +66,7 @@ TEST_F(ProgramSessionTest, MainWindowClientAreaHoldsTheSettingsDialogUnderItsMen
 
 // The About box as the state report shows it, on top of the main window.
 void expect_about_open(const json& state) {
-    ASSERT_EQ(state["dialogs"].size(), 1u) << state.dump();
+    ASSERT_EQ(dialog_templates(state), (Templates{"ABOUTBOX", "SETTINGS_BOX"})) << state.dump();
     const json& about = state["dialogs"][0];
     EXPECT_EQ(about["template"], "ABOUTBOX");
     EXPECT_EQ(about["caption"], "About");
@@ -99,10 +103,10 @@ TEST_F(ProgramSessionTest, AboutBoxOpensFromTheHelpMenuAndClosesWithOkOrEsc) {
                                        {"--display=640x480x24"});
         ASSERT_EQ(run.exit_code, 0) << run.errors;
         ASSERT_EQ(run.states.size(), 3u) << run.errors;
-        EXPECT_TRUE(run.states[0]["dialogs"].empty());
+        EXPECT_EQ(dialog_templates(run.states[0]), kSettingsOnly);
         expect_about_open(run.states[1]);
         const json& after = run.states[2];
-        EXPECT_TRUE(after["dialogs"].empty()) << after.dump();
+        EXPECT_EQ(dialog_templates(after), kSettingsOnly) << after.dump();
         EXPECT_EQ(window_of(after, "vmr_class")["active"], true);
         EXPECT_EQ(after["objects"]["procinstance"], run.states[0]["objects"]["procinstance"]);
     }
@@ -124,7 +128,7 @@ TEST_F(ProgramSessionTest, HelpMenuItemsOpenTheHelpWindow) {
         EXPECT_EQ(help["title"], c.title);
         EXPECT_EQ(help["visible"], true);
         EXPECT_EQ(top_visible_class(state), "win16_help");
-        EXPECT_TRUE(state["dialogs"].empty());
+        EXPECT_EQ(dialog_templates(state), kSettingsOnly);
     }
 }
 
@@ -183,7 +187,7 @@ TEST_F(ProgramSessionTest, ProtectedStartGoesOnWithTheRightPassword) {
     EXPECT_TRUE(field_seen) << run.states[1].dump();
 
     const json& after = run.states[2];
-    EXPECT_TRUE(after["dialogs"].empty()) << after.dump();
+    EXPECT_EQ(dialog_templates(after), kSettingsOnly) << after.dump();
     EXPECT_EQ(window_of(after, "vmr_class")["visible"], true);
     EXPECT_EQ(window_of(after, "vmr_class")["active"], true);
     EXPECT_EQ(window_of(after, "fs_class")["visible"], false);
@@ -213,23 +217,20 @@ TEST_F(ProgramSessionTest, ProtectedStartEndsOnAWrongPasswordOrEsc) {
 
 // Each outside library is bound at start: without it the program does not start at all.
 TEST_F(ProgramSessionTest, AMissingModuleStopsTheStartAndNamesIt) {
-    const std::filesystem::path built = std::filesystem::path(VMR_PROGRAM).parent_path();
     const struct {
         const char* missing;
         const char* module;
     } cases[] = {{"dravelt.so", "DRAVELT"}, {"sorndec.so", "SORNDEC"}, {"varnoke.so", "VARNOKE"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
-        const std::filesystem::path program = session.work_dir() / (std::string("without-") + c.module);
-        std::filesystem::create_directories(program);
-        for (const char* module : {"varnoke.so", "sorndec.so", "dravelt.so"}) {
-            if (std::string(module) != c.missing) std::filesystem::copy_file(built / module, program / module);
-        }
-        const VmrRun run = session.run("state\n", {"--program-dir=" + program.string()});
+        const std::filesystem::path folder = session.work_dir() / (std::string("without-") + c.module);
+        session.use_executable(copy_program(folder, {c.missing}));
+        const VmrRun run = session.run("state\n");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_TRUE(run.states.empty()) << "no window was made";
         const std::string expected = std::string("vmr: cannot start: cannot load module ") + c.module + ": " +
-                                     (program / c.missing).string() + " does not exist\n";
+                                     (std::filesystem::canonical(folder) / "lib" / c.missing).string() +
+                                     " does not exist\n";
         EXPECT_EQ(run.errors, expected);
     }
 }

@@ -39,7 +39,8 @@ TEST(SingleCopyTest, ASecondStartBringsTheFirstToTheTopAndEndsAtOnce) {
         raised = main["active"] == true && top_visible_class(state) == "vmr_class";
         if (raised) {
             EXPECT_EQ(main["visible"], true);
-            EXPECT_EQ(state["focus"]["class"], "vmr_class");
+            // The focus is in the settings dialog, on its first tab stop.
+            EXPECT_EQ(state["focus"]["id"], 2016);
         }
     }
     EXPECT_TRUE(raised) << "the first copy's main window never came to the top";

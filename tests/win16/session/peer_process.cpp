@@ -1,10 +1,10 @@
 #include "peer_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 
 namespace win16::session::testing {
 
@@ -16,7 +16,7 @@ PeerProcess::PeerProcess(const std::string& session, const std::filesystem::path
                          const std::string& class_name, const std::string& title, bool minimized)
     : PeerProcess({SESSION_PEER_PATH, session, windows_dir.string(), class_name, title, minimized ? "minimized" : "normal"}) {}
 
-PeerProcess::PeerProcess(std::vector<std::string> args) {
+PeerProcess::PeerProcess(std::vector<std::string> args, const std::filesystem::path& error_file) {
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -24,6 +24,10 @@ PeerProcess::PeerProcess(std::vector<std::string> args) {
     if (pid_ == 0) {
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
+        if (!error_file.empty()) {
+            const int errors = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (errors >= 0) ::dup2(errors, STDERR_FILENO);
+        }
         ::close(in[0]);
         ::close(in[1]);
         ::close(out[0]);

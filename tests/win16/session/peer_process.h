@@ -15,8 +15,9 @@ public:
     // Starts session_peer and waits until its windows are in the registry.
     PeerProcess(const std::string& session, const std::filesystem::path& windows_dir, const std::string& class_name,
                 const std::string& title, bool minimized = false);
-    // Starts any program and waits for its first line of output.
-    explicit PeerProcess(std::vector<std::string> argv);
+    // Starts any program and waits for its first line of output; its standard error goes
+    // to `error_file` when one is named.
+    explicit PeerProcess(std::vector<std::string> argv, const std::filesystem::path& error_file = {});
     ~PeerProcess();  // asks it to quit, then reaps it
 
     // One line of its output; "" when it ended or said nothing within a generous while

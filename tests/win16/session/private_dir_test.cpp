@@ -119,6 +119,11 @@ TEST(SessionKey, NamedSessionsAndWindowsDirectories) {
     // A name wins over the directory, and cannot pass for one.
     EXPECT_EQ(session_key("demo", temp / "win"), "name:demo");
     EXPECT_NE(session_key(by_dir, temp / "win"), by_dir);
+    // A desktop, when the host names one, keeps the sessions of two displays apart.
+    EXPECT_EQ(session_key("", temp / "win", "x11 :1"), session_key("", temp / "win/", "x11 :1"));
+    EXPECT_NE(session_key("", temp / "win", "x11 :1"), session_key("", temp / "win", "x11 :2"));
+    EXPECT_NE(session_key("", temp / "win", "x11 :1"), by_dir);
+    EXPECT_NE(session_key("demo", temp / "win", "x11 :1"), session_key("demo", temp / "win"));
 
     const std::string name = session_dir_name(by_dir);
     EXPECT_EQ(name.size(), 16u);

@@ -32,6 +32,13 @@ protected:
         ASSERT_TRUE(join(name, windows_dir, &error)) << error;
     }
 
+    // A program that told us its window is there keeps it for us, serving nobody else,
+    // until we look at our queue (or raise that window, or leave).
+    void look_at_queue() {
+        MSG msg;
+        PeekMessage(&msg, HWND{}, 0, 0, PM_NOREMOVE);
+    }
+
     std::string title_of(HWND hwnd) {
         char text[64] = "";
         GetWindowText(hwnd, text, sizeof text);
@@ -106,6 +113,7 @@ TEST_F(SessionTest, OurOwnWindowComesFirst) {
     ASSERT_TRUE(ours);
     EXPECT_EQ(FindWindow("peer_main", nullptr), ours);
     EXPECT_EQ(title_of(FindWindow("peer_main", "Theirs")), "Theirs");
+    look_at_queue();
 }
 
 TEST_F(SessionTest, BringWindowToTopRaisesTheWindowInItsOwnProgram) {
@@ -149,6 +157,7 @@ TEST_F(SessionTest, AKilledProgramIsForgottenAndItsEntryCleanedAway) {
     EXPECT_TRUE(FindWindow("peer_end", nullptr));
 
     killed.kill_now();
+    look_at_queue();
     EXPECT_EQ(ended.quit(), 0);  // a program that ends removes its own entry
     std::vector<std::string> left = registry_files();
     EXPECT_NE(std::find(left.begin(), left.end(), killed_pid + ".windows"), left.end());

@@ -2,7 +2,7 @@
 // saver does: a second start brings the first copy's main window to the top and ends with 7.
 // The first copy shows its main window (minimised when the command line says "minimized")
 // below a second window, and ends once its main window has been activated from outside, or
-// with the Windows session.
+// with the Windows session, writing to WIN.INI as it ends.
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +48,8 @@ LRESULT MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hwnd);
             return 0;
         case WM_DESTROY:
+            // As a screen saver ends: its settings go to WIN.INI, which takes a moment.
+            WriteProfileString("Copy", "ENDED", "1");
             PostQuitMessage(0);
             return 0;
         default:

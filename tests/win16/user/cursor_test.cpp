@@ -38,6 +38,21 @@ TEST_F(Cursor, SystemCursorsAreSharedAndSetCursorGivesThePreviousOne) {
     EXPECT_EQ(inspect::cursor().shape, "none");
 }
 
+// A program busy in a long command waits no more; the host must show a new shape at once.
+TEST_F(Cursor, ANewShapeIsToldToTheHostAtOnce) {
+    struct CursorHost : TestHost {
+        void cursor_changed() override { shapes.push_back(inspect::cursor().shape); }
+        std::vector<std::string> shapes;
+    } cursor_host;
+    host::install(&cursor_host);
+    HCURSOR wait = LoadCursor(HINSTANCE{}, IDC_WAIT);
+    HCURSOR arrow = SetCursor(wait);
+    SetCursor(wait);  // no change, nothing to tell
+    SetCursor(arrow);
+    host::install(&host);
+    EXPECT_EQ(cursor_host.shapes, (std::vector<std::string>{"wait", "arrow"}));
+}
+
 TEST_F(Cursor, ClassCursorComesBackOverTheClientArea) {
     HWND w = make_window("w", WS_POPUP | WS_VISIBLE, 100, 100, 100, 100);
     WNDCLASS wc{};

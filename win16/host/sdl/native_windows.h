@@ -41,6 +41,8 @@ public:
     // The desktop lost a native window's pixels (exposed) or remade its surface (resized):
     // the next sync shows all of it again.
     void repaint_whole(Uint32 native_id);
+    // Shows our cursor's shape and visibility now, without a whole sync.
+    void sync_cursor();
 
     // What syncs have shown so far: each upload is one window's changed rectangles (or all
     // of it), converted and handed to the desktop.
@@ -81,9 +83,9 @@ private:
     Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged);
     void place(Native& native, const RECT& outer);
     void paint(Native& native, const inspect::WindowInfo& window);
+    void grab(Native& native, bool on);
     void show(Native& native);
     void hide(Native& native);
-    void sync_cursor();
     std::vector<SDL_Window*> all_windows() const;
 
     int screen_width_;

@@ -9,12 +9,14 @@
 
 #include "desktop_notices.h"
 #include "native_windows.h"
+#include "root_background.h"
 #include "sdl_keys.h"
 #include "session_waker.h"
 #include "x_desktop.h"
 #include "x_display_lost.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
+#include "win16/presentation.h"
 #include "win16/runtime.h"
 #include "win16/session.h"
 #include "win16/user.h"
@@ -119,6 +121,21 @@ public:
         if (!running_host) return;
         running_host->gone_ = true;
         running_host->end_session(true);
+    }
+
+    // A busy program (the wallpaper's decode) waits no more until it is done: the wait
+    // cursor must show now.
+    void cursor_changed() override {
+        if (!gone_) windows_.sync_cursor();
+    }
+
+    void desktop_changed() override {
+        // Only an X desktop has a root window to take the picture.
+        if (gone_ || !desktop_) return;
+        std::string error;
+        if (!set_root_background(gdi::desktop(), desktop_->name, desktop_->primary.x, desktop_->primary.y, &error)) {
+            std::fprintf(stderr, "vmr: %s\n", error.c_str());
+        }
     }
 
 private:
@@ -330,5 +347,23 @@ std::unique_ptr<host::Host> create_host(const std::string& program_name, std::st
 }
 
 ScreenSize screen_size() { return the_screen; }
+
+std::string desktop_name() {
+    const char* driver_name = SDL_GetCurrentVideoDriver();
+    const std::string driver = driver_name ? driver_name : "";
+    if (driver == "x11") {
+        // ":0.0" and ":0" are one display: the screen number goes.
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        const std::size_t colon = display.rfind(':');
+        const std::size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos && dot != std::string::npos) display.erase(dot);
+        return driver + " " + display;
+    }
+    if (driver == "wayland") {
+        const char* display = std::getenv("WAYLAND_DISPLAY");
+        return driver + " " + (display ? display : "wayland-0");
+    }
+    return driver;
+}
 
 }  // namespace win16::sdl

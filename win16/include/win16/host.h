@@ -53,6 +53,14 @@ public:
     // The X display this host shows on (":0"), for a module that watches the desktop's
     // input itself; empty when the host shows on no X display.
     virtual std::string x_display_name() const { return {}; }
+
+    // The cursor's shape changed while the program may be busy: show it now, since the next
+    // wait may come only once a long operation is over (SDL). Nothing by default.
+    virtual void cursor_changed() {}
+
+    // The desktop behind the windows was painted anew (a new wallpaper). A host that shows
+    // the desktop itself takes it from there. Nothing by default.
+    virtual void desktop_changed() {}
 };
 
 void install(Host* host);

@@ -44,6 +44,11 @@ void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);
+// The block that holds `pointer` anywhere from its first byte to its last, or 0. Win16 took
+// the selector of a far pointer, which every pointer into a block shares; here the pointer
+// itself. Found without walking the handles, so it may be asked for every pointer a call
+// takes.
+HGLOBAL GlobalHandle(const void* pointer);
 
 // --- modules and tasks ---------------------------------------------------------------
 // LoadLibrary fails with a value below HINSTANCE_ERROR (2: no such file, 11: not a valid
@@ -86,6 +91,11 @@ UINT _lread(HFILE file, void* data, UINT count);
 HFILE _lclose(HFILE file);
 // origin 0: from the start, 1: from the current position, 2: from the end.
 LONG _llseek(HFILE file, LONG offset, int origin);
+// Our addition, not a Windows 3.x function: renames a file, replacing a read-write file of
+// the new name in one step (rename(2) on the host). The source may be read-only; a missing
+// source, a read-only target, a directory on either side, or a path outside the mounts is
+// refused. 0 on success, HFILE_ERROR on failure.
+int _lrename(LPCSTR from, LPCSTR to);
 
 // --- strings and character sets ------------------------------------------------------
 // A null pointer is refused (NULL, nothing written) rather than followed; lstrlen(NULL) is 0.

@@ -43,6 +43,9 @@ struct SurfacePixels {
 };
 SurfacePixels surface_pixels(const Surface* surface);
 
+// The desktop behind every window, where the wallpaper is painted.
+const Surface* desktop();
+
 // The XRGB8888 colour each index value shows now: the colour table (16 colours) or the
 // system palette (256). On a true-colour display the values are unused.
 std::array<std::uint32_t, 256> index_colors();

@@ -114,6 +114,10 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return dialog_code(b);
+    case WM_NCHITTEST:
+        // A group box frames other controls and lets the mouse through to them, as in Windows.
+        if (b.kind == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
         paint(hwnd, b);
         return 0;

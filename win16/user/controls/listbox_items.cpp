@@ -1,14 +1,24 @@
 #include "controls/listbox_items.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace win16::controls {
+
+namespace {
+
+// The C locale's upper case, without a library call per character.
+int upper(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u;
+}
+
+}  // namespace
 
 int compare_without_case(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::toupper(static_cast<unsigned char>(a[i]));
-        const int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        const int ca = upper(a[i]);
+        const int cb = upper(b[i]);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
@@ -19,9 +29,12 @@ int ListItems::add(const std::string& text, bool sorted) {
     if (count() >= kMaxItems) return -1;
     std::size_t at = items_.size();
     if (sorted) {
-        // After any equal items, so that equal texts keep the order they came in.
-        at = 0;
-        while (at < items_.size() && compare_without_case(items_[at].text, text) <= 0) ++at;
+        // After any equal items, so that equal texts keep the order they came in. A search
+        // in halves: a directory's thousand names go in without a thousand scans.
+        const auto after = std::upper_bound(
+            items_.begin(), items_.end(), text,
+            [](const std::string& t, const ListItem& item) { return compare_without_case(t, item.text) < 0; });
+        at = static_cast<std::size_t>(after - items_.begin());
     }
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), ListItem{text, 0});
     const int index = static_cast<int>(at);

@@ -1,6 +1,7 @@
 // The small operations on a dialog's controls, by id.
 #include <string>
 
+#include "user/window.h"
 #include "win16/display.h"
 #include "win16/inspect.h"
 #include "win16/runtime.h"
@@ -11,9 +12,17 @@ LONG GetDialogBaseUnits() {
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(font.average_width), static_cast<WORD>(font.height)));
 }
 
+// Every SendDlgItemMessage looks its control up here: straight through the dialog's own
+// child list, as a list filled item by item sends thousands of them.
 HWND GetDlgItem(HWND dialog, int id) {
-    for (const auto& w : win16::inspect::children(dialog)) {
-        if (static_cast<std::int16_t>(w.id) == static_cast<std::int16_t>(id)) return w.hwnd;
+    const win16::user::Window* d = win16::user::find(dialog);
+    if (!d) return HWND();
+    for (HWND child : d->children) {
+        const win16::user::Window* w = win16::user::find(child);
+        if (w && win16::user::is_child_style(*w) &&
+            static_cast<std::int16_t>(w->menu.value) == static_cast<std::int16_t>(id)) {
+            return child;
+        }
     }
     return HWND();
 }

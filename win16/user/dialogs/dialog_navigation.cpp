@@ -12,7 +12,9 @@ namespace {
 
 std::vector<inspect::WindowInfo> controls_of(HWND dialog) { return inspect::children(dialog); }
 
-bool can_take_focus(const inspect::WindowInfo& w) { return w.visible && w.enabled; }
+// A control's own WS_VISIBLE counts, not its dialog's: the focus is placed on the first tab
+// stop while the dialog is still being made, before it is shown, as Windows does.
+bool can_take_focus(const inspect::WindowInfo& w) { return (w.style & WS_VISIBLE) != 0 && w.enabled; }
 
 std::size_t index_of(const std::vector<inspect::WindowInfo>& list, HWND hwnd) {
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "root_reader.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -26,6 +27,46 @@ std::vector<std::uint32_t> RootReader::read(int x, int y, int width, int height)
     }
     XDestroyImage(image);
     return out;
+}
+
+unsigned long RootReader::root_pixmap(const char* property) {
+    auto* display = static_cast<Display*>(display_);
+    if (!display) return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long pixmap = 0;
+    const Atom atom = XInternAtom(display, property, True);
+    if (atom != 0 && XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_PIXMAP, &type,
+                                        &format, &count, &after, &data) == Success &&
+        type == XA_PIXMAP && count == 1 && data) {
+        pixmap = *reinterpret_cast<Pixmap*>(data);
+    }
+    if (data) XFree(data);
+    return pixmap;
+}
+
+namespace {
+int refused = 0;
+int note_refusal(Display*, XErrorEvent*) {
+    ++refused;
+    return 0;
+}
+}  // namespace
+
+bool RootReader::pixmap_exists(unsigned long pixmap) {
+    auto* display = static_cast<Display*>(display_);
+    if (!display || pixmap == 0) return false;
+    XErrorHandler previous = XSetErrorHandler(note_refusal);
+    refused = 0;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    const Status got = XGetGeometry(display, pixmap, &root, &x, &y, &width, &height, &border, &depth);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return got != 0 && refused == 0;
 }
 
 }  // namespace win16::sdl::testing
