@@ -305,7 +305,11 @@ SORNDEC_AVX2 void sweep_color_band_avx2(const BYTE* const* rgb, BYTE* const* ind
         } else {
             sweep_color_chunk<false, false>(w, in, out, owed, entries, s0, width_vec, last);
         }
-        store_chunk(indices, count, s0, width, inside, out);
+        if (inside) {
+            store_inside(indices, s0, out);
+        } else {
+            store_chunk(indices, count, s0, width, out);
+        }
     }
 }
 

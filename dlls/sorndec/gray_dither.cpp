@@ -78,6 +78,7 @@ template <bool kInside>
 template <bool kInside, bool kFull>
 [[gnu::always_inline]] inline void sweep_chunk(Sweep& w, const __m128i* in, __m128i* out, std::int16_t* owed,
                                                std::ptrdiff_t s0, __m128i width, unsigned last) {
+    #pragma GCC unroll 8
     for (std::ptrdiff_t t = 0; t < kChunkSteps; ++t) {
         const std::ptrdiff_t s = s0 + t;
         const __m128i owed_a = _mm_insert_epi16(_mm_slli_si128(w.d[0], 2), owed[s + 1], 0);
@@ -128,18 +129,22 @@ void sweep_band_sse2(BYTE* const* rows, unsigned count, std::int16_t* owed, std:
         const bool inside = full && s0 - kSkew * (kBandRows - 1) >= 0 && s0 + kChunkSteps <= width;
         __m128i in[kChunkSteps];
         __m128i out[kChunkSteps];
-        load_chunk(rows, count, s0, width, inside, in);
         if (inside) {
+            load_inside(rows, s0, in);
             sweep_chunk<true, true>(w, in, out, owed, s0, width_vec, last);
             // The lanes' pixels moved on without being counted.
             w.x[0] = _mm_add_epi16(w.x[0], _mm_set1_epi16(kChunkSteps));
             w.x[1] = _mm_add_epi16(w.x[1], _mm_set1_epi16(kChunkSteps));
-        } else if (full) {
+            store_inside(rows, s0, out);
+            continue;
+        }
+        load_chunk(rows, count, s0, width, in);
+        if (full) {
             sweep_chunk<false, true>(w, in, out, owed, s0, width_vec, last);
         } else {
             sweep_chunk<false, false>(w, in, out, owed, s0, width_vec, last);
         }
-        store_chunk(rows, count, s0, width, inside, out);
+        store_chunk(rows, count, s0, width, out);
     }
 }
 

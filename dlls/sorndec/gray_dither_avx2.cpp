@@ -47,6 +47,7 @@ template <bool kInside, bool kFull>
 SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m128i* top, const __m128i* bottom, __m128i* top_out,
                                      __m128i* bottom_out, std::int16_t* owed, std::ptrdiff_t s0, __m256i width,
                                      unsigned last) {
+    #pragma GCC unroll 8
     for (std::ptrdiff_t t = 0; t < kChunkSteps; ++t) {
         const std::ptrdiff_t s = s0 + t;
         const __m256i pixels = _mm256_set_m128i(bottom[t], top[t]);
@@ -111,22 +112,32 @@ SORNDEC_AVX2 void sweep_gray_band_avx2(BYTE* const* rows, unsigned count, std::i
         const bool top_inside = count >= kHalf && s0 - kSkew * (kHalf - 1) >= 0 && s0 + kChunkSteps <= width;
         const bool bottom_inside = full && b0 - kSkew * (kHalf - 1) >= 0 && b0 + kChunkSteps <= width;
         __m128i top[kChunkSteps];
-        __m128i bottom[kChunkSteps] = {};
+        __m128i bottom[kChunkSteps];
         __m128i top_out[kChunkSteps];
         __m128i bottom_out[kChunkSteps];
-        load_chunk(rows, count < kHalf ? count : kHalf, s0, width, top_inside, top);
-        if (bottom_count > 0) load_chunk(bottom_rows, bottom_count, b0, width, bottom_inside, bottom);
         if (top_inside && bottom_inside) {
+            load_inside(rows, s0, top);
+            load_inside(bottom_rows, b0, bottom);
             sweep_chunk<true, true>(w, top, bottom, top_out, bottom_out, owed, s0, width_vec, last);
             w.x[0] = _mm256_add_epi16(w.x[0], _mm256_set1_epi16(kChunkSteps));
             w.x[1] = _mm256_add_epi16(w.x[1], _mm256_set1_epi16(kChunkSteps));
-        } else if (full) {
+            store_inside(rows, s0, top_out);
+            store_inside(bottom_rows, b0, bottom_out);
+            continue;
+        }
+        load_chunk(rows, count < kHalf ? count : kHalf, s0, width, top);
+        if (bottom_count > 0) {
+            load_chunk(bottom_rows, bottom_count, b0, width, bottom);
+        } else {
+            for (__m128i& v : bottom) v = _mm_setzero_si128();
+        }
+        if (full) {
             sweep_chunk<false, true>(w, top, bottom, top_out, bottom_out, owed, s0, width_vec, last);
         } else {
             sweep_chunk<false, false>(w, top, bottom, top_out, bottom_out, owed, s0, width_vec, last);
         }
-        store_chunk(rows, count < kHalf ? count : kHalf, s0, width, top_inside, top_out);
-        if (bottom_count > 0) store_chunk(bottom_rows, bottom_count, b0, width, bottom_inside, bottom_out);
+        store_chunk(rows, count < kHalf ? count : kHalf, s0, width, top_out);
+        if (bottom_count > 0) store_chunk(bottom_rows, bottom_count, b0, width, bottom_out);
     }
 }
 
