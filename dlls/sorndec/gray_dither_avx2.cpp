@@ -54,11 +54,9 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m128i* top, const __m
         const __m256i zero = _mm256_setzero_si256();
         // Row 0 from the row above the band, row 16 from row 15 (the other register's low
         // half), rows 8 and 24 from rows 7 and 23; the rest from the lane before.
-        const __m256i firsts = _mm256_permute2x128_si256(
-            _mm256_srli_si256(w.d[1], 14), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<std::uint16_t>(owed[s + 1]))),
-            0x02);
-        const __m256i owed_a = _mm256_or_si256(_mm256_slli_si256(w.d[0], 2), firsts);
-        const __m256i owed_b = _mm256_or_si256(_mm256_slli_si256(w.d[1], 2), _mm256_srli_si256(w.d[0], 14));
+        const __m256i above = _mm256_permute2x128_si256(_mm256_set1_epi16(owed[s + 1]), w.d[1], 0x20);
+        const __m256i owed_a = _mm256_alignr_epi8(w.d[0], above, 14);
+        const __m256i owed_b = _mm256_alignr_epi8(w.d[1], w.d[0], 14);
         __m256i index_a;
         __m256i index_b;
         const __m256i e_a = quantise<kInside>(_mm256_unpacklo_epi8(pixels, zero), owed_a, w.e[0], w.x[0], width, index_a);
@@ -125,8 +123,15 @@ SORNDEC_AVX2 void sweep_gray_band_avx2(BYTE* const* rows, unsigned count, std::i
             store_inside(bottom_rows, b0, bottom_out);
             continue;
         }
-        load_chunk(rows, count < kHalf ? count : kHalf, s0, width, top);
-        if (bottom_count > 0) {
+        // Near the ends one half is often inside its rows while the other is not.
+        if (top_inside) {
+            load_inside(rows, s0, top);
+        } else {
+            load_chunk(rows, count < kHalf ? count : kHalf, s0, width, top);
+        }
+        if (bottom_inside) {
+            load_inside(bottom_rows, b0, bottom);
+        } else if (bottom_count > 0) {
             load_chunk(bottom_rows, bottom_count, b0, width, bottom);
         } else {
             for (__m128i& v : bottom) v = _mm_setzero_si128();
@@ -136,8 +141,16 @@ SORNDEC_AVX2 void sweep_gray_band_avx2(BYTE* const* rows, unsigned count, std::i
         } else {
             sweep_chunk<false, false>(w, top, bottom, top_out, bottom_out, owed, s0, width_vec, last);
         }
-        store_chunk(rows, count < kHalf ? count : kHalf, s0, width, top_out);
-        if (bottom_count > 0) store_chunk(bottom_rows, bottom_count, b0, width, bottom_out);
+        if (top_inside) {
+            store_inside(rows, s0, top_out);
+        } else {
+            store_chunk(rows, count < kHalf ? count : kHalf, s0, width, top_out);
+        }
+        if (bottom_inside) {
+            store_inside(bottom_rows, b0, bottom_out);
+        } else if (bottom_count > 0) {
+            store_chunk(bottom_rows, bottom_count, b0, width, bottom_out);
+        }
     }
 }
 
