@@ -86,13 +86,27 @@ void RowPipeline::finish() {
     // The rows short of a whole band are due now too. The helper stops after the stretch in
     // hand: the rest is done here at once rather than after it wakes.
     closing_.store(true);
-    if (threaded_) {
-        stopping_.store(true);
-        wake();
-        worker_.close();
-        threaded_ = false;
+    if (!threaded_) {
+        run_inline();
+        return;
     }
-    run_inline();
+    bool asleep = false;
+    {
+        std::lock_guard lock(park_mutex_);
+        stopping_.store(true);
+        asleep = parked_;
+    }
+    park_.notify_one();
+    if (asleep) {
+        // Asleep between stretches, it leaves as soon as it wakes without touching a row:
+        // no need to wait for a wake-up that a busy machine may put off for milliseconds.
+        run_inline();
+        worker_.close();
+    } else {
+        worker_.close();
+        run_inline();
+    }
+    threaded_ = false;
 }
 
 }  // namespace sorndec
