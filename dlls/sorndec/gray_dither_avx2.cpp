@@ -27,6 +27,17 @@ constexpr unsigned kHalf = kBandRows;  // rows in each 16-row half
 // Where row j's value sits in the registers stored one after the other.
 constexpr unsigned lane_of(unsigned j) { return (j & 8) != 0 ? 16 + (j & 7) + (j & 16 ? 8 : 0) : (j & 7) + (j & 16 ? 8 : 0); }
 
+// The rounding multiply's index, (v * 1928 + 2^14) >> 15, against the ramp's own over
+// every value a pixel plus its share of the errors can take: -8 to 263.
+constexpr bool rounding_index_is_exact() {
+    for (int v = -8; v <= 263; ++v) {
+        const int level = v < 0 ? 0 : (v > 255 ? 255 : v);
+        if (((v * 1928 + (1 << 14)) >> 15) != (level + 8) / 17) return false;
+    }
+    return true;
+}
+static_assert(rounding_index_is_exact());
+
 // `scaled` is 16 * pixel + 8: pixel + (7e + owed + 8) / 16, floored, in one shift. The
 // sums are ordered so that what waits on the last step comes in last: the steps of the
 // sweep follow each other, and their latency is what the sweep costs.
