@@ -35,9 +35,13 @@ void ColorHistogram::add_row(const BYTE* row, std::size_t width, std::size_t ste
     mixed_ |= mixed;
 }
 
-void ColorHistogram::add_rgb_row(const BYTE* row, std::size_t width, std::size_t step) { add_row<0, 2>(row, width, step); }
+void ColorHistogram::add_rgb_row(const BYTE* row, std::size_t width, std::size_t step) {
+    add_row<0, 2>(row, width, step);
+}
 
-void ColorHistogram::add_bgr_row(const BYTE* row, std::size_t width, std::size_t step) { add_row<2, 0>(row, width, step); }
+void ColorHistogram::add_bgr_row(const BYTE* row, std::size_t width, std::size_t step) {
+    add_row<2, 0>(row, width, step);
+}
 
 void ColorHistogram::track(std::uint32_t rgb) {
     const std::size_t last = slots_.size() - 1;

@@ -25,7 +25,9 @@ struct WideSweep {
 constexpr unsigned kHalf = kBandRows;  // rows in each 16-row half
 
 // Where row j's value sits in the registers stored one after the other.
-constexpr unsigned lane_of(unsigned j) { return (j & 8) != 0 ? 16 + (j & 7) + (j & 16 ? 8 : 0) : (j & 7) + (j & 16 ? 8 : 0); }
+constexpr unsigned lane_of(unsigned j) {
+    return (j & 8) != 0 ? 16 + (j & 7) + (j & 16 ? 8 : 0) : (j & 7) + (j & 16 ? 8 : 0);
+}
 
 // The rounding multiply's index, (v * 1928 + 2^14) >> 15, against the ramp's own over
 // every value a pixel plus its share of the errors can take: -8 to 263.
@@ -144,7 +146,8 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
         const __m256i first_high = _mm256_unpackhi_epi16(a[0], a[1]);
         const __m256i last_low = _mm256_unpacklo_epi16(a[2], a[3]);
         const __m256i last_high = _mm256_unpackhi_epi16(a[2], a[3]);
-        const __m256i pairs[4] = {_mm256_unpacklo_epi32(first_low, last_low), _mm256_unpackhi_epi32(first_low, last_low),
+        const __m256i pairs[4] = {_mm256_unpacklo_epi32(first_low, last_low),
+                                  _mm256_unpackhi_epi32(first_low, last_low),
                                   _mm256_unpacklo_epi32(first_high, last_high),
                                   _mm256_unpackhi_epi32(first_high, last_high)};
         #pragma GCC unroll 4

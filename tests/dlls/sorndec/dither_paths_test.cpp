@@ -74,7 +74,9 @@ std::vector<BYTE> plain_floyd_steinberg(const Picture& p, Quantise&& quantise) {
 template <class MapBatch>
 void in_batches(std::mt19937& random, std::size_t height, MapBatch&& map_batch) {
     const unsigned batch = 1 + random() % 70;
-    for (std::size_t y = 0; y < height; y += batch) map_batch(y, static_cast<unsigned>(std::min<std::size_t>(batch, height - y)));
+    for (std::size_t y = 0; y < height; y += batch) {
+        map_batch(y, static_cast<unsigned>(std::min<std::size_t>(batch, height - y)));
+    }
 }
 
 class DitherPaths : public ::testing::Test {
