@@ -159,6 +159,8 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
 }
 
 // Both halves inside their rows: row j's 8 pixels from s0 - 2j, row 16 + j's from b0 - 2j.
+// No prefetch: the rows were decoded a moment ago and are still in the cache, and asking
+// for them again measured slower.
 [[gnu::always_inline]] SORNDEC_AVX2 inline void load_both_inside(BYTE* const* rows, std::ptrdiff_t s0,
                                                                  std::ptrdiff_t b0, __m256i* in) {
     __m256i r[kHalf];
@@ -166,10 +168,6 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
     for (std::ptrdiff_t j = 0; j < kHalf; ++j) {
         const BYTE* top = rows[j] + s0 - kSkew * j;
         const BYTE* bottom = rows[kHalf + j] + b0 - kSkew * j;
-        if ((s0 & 56) == 0) {
-            _mm_prefetch(reinterpret_cast<const char*>(top + 256), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(bottom + 256), _MM_HINT_T0);
-        }
         r[j] = _mm256_set_m128i(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)),
                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)));
     }
