@@ -12,7 +12,7 @@ packages=(
   libx11-dev libxss-dev libxi-dev libxrandr-dev libxfixes-dev libdbus-1-dev
   xvfb xdotool x11-utils x11-xkb-utils imagemagick openbox dbus-daemon libjpeg-turbo-progs
   desktop-file-utils dex man-db
-  mate-backgrounds
+  mate-backgrounds jq
 )
 
 missing=()
