@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program directory with `photos` photo files and the program's modules, a Windows
-// directory and an empty script, removed at the end.
+// A program directory with `photos` photo files and nothing else, a Windows directory and an
+// empty script, removed at the end.
 class StartUpDirs {
 public:
     explicit StartUpDirs(int photos) {
@@ -39,11 +39,6 @@ public:
             char name[16];
             std::snprintf(name, sizeof name, "P%04d.IMJ", i);
             std::ofstream(root_ / "photos" / name) << "photo";
-        }
-        // The modules lie beside the program.
-        const fs::path program_dir = fs::path(VMR_PROGRAM).parent_path();
-        for (const char* module : {"varnoke.so", "sorndec.so", "dravelt.so"}) {
-            fs::create_symlink(program_dir / module, root_ / "photos" / module);
         }
         std::ofstream(root_ / "empty.txt");
         std::ofstream(root_ / "state.txt") << "state\n";

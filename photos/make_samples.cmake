@@ -1,7 +1,7 @@
-# Run at build time: turns the photos named in samples.txt into .IMJ files in the program
-# directory. The months are those of the day the build runs; a stamp keeps the work from
+# Run at build time: turns the photos named in samples.txt into .IMJ files in the photos
+# folder. The months are those of the day the build runs; a stamp keeps the work from
 # being repeated until the month or the list changes.
-#   -DIMJ=<imj tool> -DLIST=<samples.txt> -DSOURCE=<folder of the photos> -DOUT=<program dir>
+#   -DIMJ=<imj tool> -DLIST=<samples.txt> -DSOURCE=<folder of the photos> -DOUT=<photos folder>
 
 cmake_minimum_required(VERSION 3.25)
 

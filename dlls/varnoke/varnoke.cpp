@@ -6,13 +6,13 @@
 #include "win16/host.h"
 #include "win16/module.h"
 #include "win16/runtime.h"
-#include "x_activity.h"
+#include "desktop_watch.h"
 
 namespace {
 
 bool hook_installed = false;
 // Input in other programs, where the host shows on an X display.
-std::unique_ptr<varnoke::XActivity> desktop;
+std::unique_ptr<varnoke::DesktopWatch> desktop;
 
 void drain_desktop() {
     if (desktop) desktop->drain();
@@ -29,7 +29,7 @@ void start_watching_desktop() {
     if (!win16::host::installed()) return;
     const std::string display = win16::host::current().x_display_name();
     if (display.empty()) return;
-    desktop = varnoke::XActivity::open(display, varnoke::source_named(std::getenv("VARNOKE_SOURCE")));
+    desktop = varnoke::open_desktop_watch(display, varnoke::source_named(std::getenv("VARNOKE_SOURCE")));
     if (desktop) win16::set_activity_drain(&drain_desktop);
 }
 

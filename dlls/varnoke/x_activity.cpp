@@ -5,7 +5,6 @@
 #include <X11/extensions/scrnsaver.h>
 #include <time.h>
 
-#include <cstring>
 
 namespace varnoke {
 
@@ -43,21 +42,6 @@ struct XActivity::Connection {
     int xi_opcode = 0;
     XScreenSaverInfo* idle = nullptr;
 };
-
-Source source_named(const char* name) {
-    if (name && std::strcmp(name, "idle") == 0) return Source::IdleTime;
-    if (name && std::strcmp(name, "none") == 0) return Source::Nothing;
-    return Source::RawInput;
-}
-
-const char* source_name(Source source) {
-    switch (source) {
-    case Source::RawInput: return "raw";
-    case Source::IdleTime: return "idle";
-    case Source::Nothing: return "none";
-    }
-    return "none";
-}
 
 std::unique_ptr<XActivity> XActivity::open(const std::string& display_name, Source best) {
     auto connection = std::make_unique<Connection>();
@@ -144,3 +128,7 @@ bool XActivity::take() {
 }
 
 }  // namespace varnoke
+
+extern "C" varnoke::DesktopWatch* varnoke_x_open(const char* display_name, varnoke::Source best) {
+    return varnoke::XActivity::open(display_name ? display_name : "", best).release();
+}

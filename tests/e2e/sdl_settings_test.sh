@@ -70,10 +70,6 @@ mkdir -p "$work/photos" "$work/windows" "$work/runtime"
 chmod 700 "$work/runtime"
 convert -size 320x240 'xc:#c81e28' "$work/red.png" || fail "convert could not make the sample picture"
 "$imj" add --dir "$work/photos" "$work/red.png" >/dev/null || fail "imj could not make the sample photo"
-# The program's modules lie beside it; this directory holds only photos otherwise.
-for module in varnoke sorndec dravelt; do
-  ln -s "$(dirname "$vmr")/$module.so" "$work/photos/$module.so"
-done
 
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_RUNTIME_DIR=$work/runtime "$vmr" --host=sdl \
   --windows-dir="$work/windows" --program-dir="$work/photos" >"$work/vmr-output.txt" 2>"$work/vmr-errors.txt" &

@@ -30,7 +30,7 @@ for i in $(seq 1 400); do echo "[$i/400] Building step $i"; done
 exit 0
 STANDIN
 chmod +x "$tree/scripts/"*.sh
-# The program finds its modules and help files beside its real self.
+# The program finds its lib/, photos/ and help files beside its real self.
 ln -s "$vmr" "$tree/build/release/bin/vmr"
 touch "$tree/build/demo/99-from-an-earlier-run.png"
 

@@ -1,5 +1,6 @@
 // Library modules: in process when a module of that name is registered, else the shared
-// object <lower-case name>.so in the program directory, found through its export table.
+// object <lower-case name>.so in the folder of the program's modules (never the photos folder
+// C:\VMR\), found through its export table.
 
 #include <dlfcn.h>
 #include <strings.h>
@@ -36,11 +37,7 @@ const ModuleExportTable* registered_table(const std::string& name) {
 std::filesystem::path shared_object_path(const std::string& name) {
     std::string file = name;
     for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    file += ".so";
-    // A directory is always given, so the dynamic loader never searches its own path.
-    std::filesystem::path dir = mounts().program_dir;
-    if (dir.empty()) dir = ".";
-    return dir / file;
+    return module_dir() / (file + ".so");
 }
 
 HINSTANCE fail(WORD code, std::string* why, std::string reason) {
@@ -49,7 +46,9 @@ HINSTANCE fail(WORD code, std::string* why, std::string reason) {
 }
 
 HINSTANCE open_shared_object(const std::string& name, std::string* why) {
+    // An absolute path, so the dynamic loader never searches its own path for a module.
     const std::filesystem::path path = shared_object_path(name);
+    if (!path.is_absolute()) return fail(kFileNotFound, why, "the folder of the program's modules is unknown");
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return fail(kFileNotFound, why, path.string() + " does not exist");

@@ -1,5 +1,5 @@
 // Compiled help files: what the help viewer shows, and the compact file that the help
-// compiler writes and the viewer loads. Both lie in the program directory: vmr.hlp, the
+// compiler writes and the viewer loads. Both lie beside the executable: vmr.hlp, the
 // program's own help, and winhelp.hlp, the help on using help (HELP_HELPONHELP).
 //
 // A help file is a list of topics; the first is the contents topic (HELP_INDEX). A topic has

@@ -1,4 +1,4 @@
-// The decoding sequence against the real decoder module, loaded from the program directory
+// The decoding sequence against the real decoder module, loaded from the program's lib/ folder
 // as the program loads it.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@ class RealDecoderTest : public app_test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        std::filesystem::copy_file(SORNDEC_MODULE, program / "sorndec.so");
         const auto jpeg = sorndec_test::encode_jpeg(sorndec_test::synthetic_photo(24, 16));
         std::ofstream(program / "TINY0612.IMJ", std::ios::binary)
             .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));

@@ -1,5 +1,5 @@
 // A photo on the screen through the real decoder and transition library, loaded from the
-// program directory as the program loads them.
+// program's lib/ folder as the program loads them.
 #include <windows.h>
 
 #include <cmath>
@@ -21,14 +21,12 @@ protected:
         PresentationTest::SetUp();
         win16::unregister_module("SORNDEC");
         win16::unregister_module("DRAVELT");
-        std::filesystem::copy_file(SORNDEC_MODULE, program / "sorndec.so");
-        std::filesystem::copy_file(DRAVELT_MODULE, program / "dravelt.so");
     }
 
     // The build's first sample photo; a synthetic one where the build made none.
     std::vector<std::uint8_t> place_photo() const {
         std::vector<std::uint8_t> bytes;
-        const std::filesystem::path sample = std::filesystem::path(VMR_PROGRAM_DIR) / "VMR001.IMJ";
+        const std::filesystem::path sample = std::filesystem::path(VMR_PHOTOS_DIR) / "VMR001.IMJ";
         if (std::ifstream in{sample, std::ios::binary}) {
             bytes.assign(std::istreambuf_iterator<char>(in), {});
         } else {

@@ -72,8 +72,9 @@ void ProgramTest::SetUp() {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root = pattern;
     std::filesystem::create_directories(root / "windows");
-    // The help files lie beside the built program.
-    win16::set_mounts({std::filesystem::path(VMR_PROGRAM_DIR), root / "windows"});
+    // The help files lie beside the built program, its photos in photos/ there.
+    win16::set_help_dir(VMR_BIN_DIR);
+    win16::set_mounts({std::filesystem::path(VMR_PHOTOS_DIR), root / "windows"});
     win16::register_module(&varnoke_table);
     win16::register_module(&sorndec_table);
     win16::register_module(&app_test::kStandInTransitions);
@@ -86,6 +87,7 @@ void ProgramTest::TearDown() {
     win16::unregister_module("DRAVELT");
     win16::host::install(nullptr);
     win16::set_mounts({});
+    win16::set_help_dir({});
     win16::use_real_clock();
     std::error_code error;
     std::filesystem::remove_all(root, error);

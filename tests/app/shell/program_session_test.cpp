@@ -217,23 +217,20 @@ TEST_F(ProgramSessionTest, ProtectedStartEndsOnAWrongPasswordOrEsc) {
 
 // Each outside library is bound at start: without it the program does not start at all.
 TEST_F(ProgramSessionTest, AMissingModuleStopsTheStartAndNamesIt) {
-    const std::filesystem::path built = std::filesystem::path(VMR_PROGRAM).parent_path();
     const struct {
         const char* missing;
         const char* module;
     } cases[] = {{"dravelt.so", "DRAVELT"}, {"sorndec.so", "SORNDEC"}, {"varnoke.so", "VARNOKE"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
-        const std::filesystem::path program = session.work_dir() / (std::string("without-") + c.module);
-        std::filesystem::create_directories(program);
-        for (const char* module : {"varnoke.so", "sorndec.so", "dravelt.so"}) {
-            if (std::string(module) != c.missing) std::filesystem::copy_file(built / module, program / module);
-        }
-        const VmrRun run = session.run("state\n", {"--program-dir=" + program.string()});
+        const std::filesystem::path folder = session.work_dir() / (std::string("without-") + c.module);
+        session.use_executable(copy_program(folder, {c.missing}));
+        const VmrRun run = session.run("state\n");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_TRUE(run.states.empty()) << "no window was made";
         const std::string expected = std::string("vmr: cannot start: cannot load module ") + c.module + ": " +
-                                     (program / c.missing).string() + " does not exist\n";
+                                     (std::filesystem::canonical(folder) / "lib" / c.missing).string() +
+                                     " does not exist\n";
         EXPECT_EQ(run.errors, expected);
     }
 }

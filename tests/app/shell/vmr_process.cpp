@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -44,7 +45,8 @@ ScratchDir::~ScratchDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file) {
+VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file,
+                       const std::filesystem::path& executable) {
     int out[2];
     if (::pipe(out) != 0) return;
     ::setenv("XDG_RUNTIME_DIR", runtime_dir().c_str(), 1);
@@ -55,7 +57,7 @@ VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::fil
         if (errors >= 0) ::dup2(errors, STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        std::vector<std::string> args = {VMR_PROGRAM};
+        std::vector<std::string> args = {executable.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -123,6 +125,22 @@ int VmrProcess::wait_exit() {
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::filesystem::path copy_program(const std::filesystem::path& folder, const std::vector<std::string>& left_out) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(VMR_PROGRAM).parent_path();
+    fs::create_directories(folder / "lib");
+    fs::create_directories(folder / "photos");
+    // A copy, not a link: the executable finds its libraries from where it really lies.
+    fs::copy_file(VMR_PROGRAM, folder / "vmr", fs::copy_options::overwrite_existing);
+    for (const fs::directory_entry& library : fs::directory_iterator(built / "lib")) {
+        const std::string name = library.path().filename().string();
+        if (std::find(left_out.begin(), left_out.end(), name) == left_out.end()) {
+            fs::create_symlink(library.path(), folder / "lib" / name);
+        }
+    }
+    return folder / "vmr";
+}
+
 nlohmann::json parse_state(const std::string& line) {
     if (!line.starts_with("{\"tick\"")) return nullptr;
     return nlohmann::json::parse(line, nullptr, false);
@@ -181,7 +199,7 @@ std::string VmrSession::win_ini() const { return read_text(windows_dir_ / "WIN.I
 
 VmrRun VmrSession::run(const std::string& script, const std::vector<std::string>& options) {
     write_script("session.txt", script);
-    VmrProcess process(arguments("session.txt", options), work_.path() / "errors.txt");
+    VmrProcess process(arguments("session.txt", options), work_.path() / "errors.txt", executable_);
     VmrRun result;
     result.lines = process.read_rest();
     result.exit_code = process.wait_exit();

@@ -28,8 +28,10 @@ private:
 // One start of vmr in its own process, its standard output read line by line.
 class VmrProcess {
 public:
-    // `arguments` follow the executable; standard error goes to `error_file`.
-    VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file);
+    // `arguments` follow the executable (the built vmr unless another is named); standard
+    // error goes to `error_file`.
+    VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file,
+               const std::filesystem::path& executable = VMR_PROGRAM);
     ~VmrProcess();  // kills it when it still runs
     VmrProcess(const VmrProcess&) = delete;
     VmrProcess& operator=(const VmrProcess&) = delete;
@@ -48,6 +50,11 @@ private:
     int from_child_ = -1;
     std::string buffered_;
 };
+
+// A copy of the built program in `folder` laid out as the build lays it out: the executable
+// itself, lib/ with links to the built libraries (but those named in `left_out`), and an
+// empty photos/. Returns the copied executable.
+std::filesystem::path copy_program(const std::filesystem::path& folder, const std::vector<std::string>& left_out = {});
 
 // A `state` line, parsed; null when the line is not one.
 nlohmann::json parse_state(const std::string& line);
@@ -72,6 +79,8 @@ class VmrSession {
 public:
     VmrSession();
     VmrRun run(const std::string& script, const std::vector<std::string>& options = {});
+    // Later runs start this executable in place of the built one.
+    void use_executable(const std::filesystem::path& executable) { executable_ = executable; }
     std::vector<std::string> arguments(const std::string& script_name, const std::vector<std::string>& options) const;
     void write_script(const std::string& name, const std::string& text) const;
     void write_win_ini(const std::string& text) const;
@@ -82,6 +91,7 @@ public:
 private:
     ScratchDir work_;
     std::filesystem::path windows_dir_;
+    std::filesystem::path executable_ = VMR_PROGRAM;
 };
 
 }  // namespace shell_test

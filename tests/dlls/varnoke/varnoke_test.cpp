@@ -1,5 +1,5 @@
-// The activity hook loaded as the program loads it: LoadLibrary from the program
-// directory, entries by ordinal.
+// The activity hook loaded as the program loads it: LoadLibrary from the program's lib/
+// folder, entries by ordinal.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,9 +13,8 @@ using HookFn = WORD (*)();
 class VarnokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        win16::set_mounts({VARNOKE_DIR, ::testing::TempDir()});
         module_ = LoadLibrary("VARNOKE");
-        ASSERT_GE(module_.value, 32) << "varnoke.so not found beside the program";
+        ASSERT_GE(module_.value, 32) << "varnoke.so not found in " << win16::module_dir();
         install_ = reinterpret_cast<HookFn>(GetProcAddress(module_, MAKEINTRESOURCE(3)));
         remove_ = reinterpret_cast<HookFn>(GetProcAddress(module_, MAKEINTRESOURCE(4)));
         activity_ = reinterpret_cast<HookFn>(GetProcAddress(module_, MAKEINTRESOURCE(5)));

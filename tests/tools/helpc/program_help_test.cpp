@@ -16,7 +16,7 @@ std::string all_text(const win16::help::Topic& topic) {
 
 TEST(ProgramHelp, KeywordsOfTheHelpMenuFindTheirTopics) {
     std::string error;
-    const auto file = win16::help::load_help_file(std::string(VMR_PROGRAM_DIR) + "/vmr.hlp", &error);
+    const auto file = win16::help::load_help_file(std::string(VMR_BIN_DIR) + "/vmr.hlp", &error);
     ASSERT_TRUE(file.has_value()) << error;
     ASSERT_NE(file->contents(), nullptr);
     EXPECT_EQ(file->contents()->title, "Vistamere Help");
@@ -41,7 +41,7 @@ TEST(ProgramHelp, KeywordsOfTheHelpMenuFindTheirTopics) {
 
 TEST(ProgramHelp, UsingHelpFileLoads) {
     std::string error;
-    const auto file = win16::help::load_help_file(std::string(VMR_PROGRAM_DIR) + "/winhelp.hlp", &error);
+    const auto file = win16::help::load_help_file(std::string(VMR_BIN_DIR) + "/winhelp.hlp", &error);
     ASSERT_TRUE(file.has_value()) << error;
     EXPECT_EQ(file->contents()->title, "Using Help");
     EXPECT_GE(file->topics.size(), 2u);

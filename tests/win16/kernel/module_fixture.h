@@ -1,5 +1,5 @@
-// Mounts the directory of the test modules as the program directory, and registers an
-// in-process module that stands in for a decoder library.
+// Takes the directory of the test modules as the folder modules are loaded from, and
+// registers an in-process module that stands in for a decoder library.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,12 +24,15 @@ inline const ModuleExportTable kFakeDecoder{"FAKEDEC", kFakeDecoderExports, 2};
 class ModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        win16::set_mounts({KERNEL_TEST_MODULE_DIR, std::filesystem::temp_directory_path()});
+        win16::set_module_dir(KERNEL_TEST_MODULE_DIR);
+        win16::set_mounts({std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path()});
         win16::register_module(&kFakeDecoder);
     }
     void TearDown() override {
         win16::unload_program();
         win16::unregister_module("FAKEDEC");
+        win16::set_module_dir({});
+        win16::set_mounts({});
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "module_fixture.h"
@@ -48,7 +50,7 @@ TEST_F(ModuleTest, LoadsAreCountedUntilTheLastFree) {
     FreeLibrary(first);                                                // and freeing it again is harmless
 }
 
-TEST_F(ModuleTest, SharedObjectFromTheProgramDirectory) {
+TEST_F(ModuleTest, SharedObjectFromTheModuleFolder) {
     const std::size_t blocks_before = win16::live_global_blocks();
     const HINSTANCE module = LoadLibrary("KTESTMOD");
     ASSERT_FALSE(module < HINSTANCE_ERROR) << "result " << module.value;
@@ -70,6 +72,21 @@ TEST_F(ModuleTest, SharedObjectFromTheProgramDirectory) {
     FreeLibrary(module);
     FreeLibrary(module);
     EXPECT_FALSE(GetModuleHandle("KTESTMOD"));
+}
+
+// C:\VMR\ holds photos, and anyone may put files there: a module lying in it is never
+// loaded, however its name is asked for.
+TEST_F(ModuleTest, NoModuleComesFromTheProgramDirectory) {
+    const std::filesystem::path elsewhere =
+        std::filesystem::temp_directory_path() / ("vmr-no-modules-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(elsewhere);
+    win16::set_module_dir(elsewhere);
+    win16::set_mounts({KERNEL_TEST_MODULE_DIR, std::filesystem::temp_directory_path()});
+    for (const char* name : {"KTESTMOD", "ktestmod.so", "C:\\VMR\\KTESTMOD.DLL"}) {
+        EXPECT_EQ(LoadLibrary(name).value, 2) << name;
+    }
+    EXPECT_FALSE(GetModuleHandle("KTESTMOD"));
+    std::filesystem::remove(elsewhere);
 }
 
 TEST_F(ModuleTest, FailuresAreValuesBelowHinstanceError) {

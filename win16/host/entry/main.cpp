@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/entry/options.h"
-#include "host/sdl/sdl_host.h"
+#include "host/entry/sdl_library.h"
 #include "kernel/bounded_file.h"
 #include "kernel/quoted_text.h"
 #include "win16/entry.h"
@@ -31,11 +31,13 @@ std::filesystem::path executable_dir(const char* argv0) {
     return std::filesystem::absolute(argv0, ec).parent_path();
 }
 
-// `desktop` names the display a host with real windows shows them on (see session::join).
+// C:\VMR\ is a folder of photos, photos/ beside the executable unless --program-dir names
+// another; no code is ever loaded from it. `desktop` names the display a host with real
+// windows shows them on (see session::join).
 void mount(const std::string& name, const entry::Options& options, const char* argv0,
            const std::filesystem::path& windows_dir, const std::string& desktop) {
     Mounts mounts;
-    mounts.program_dir = options.program_dir.value_or(executable_dir(argv0));
+    mounts.program_dir = options.program_dir.value_or(executable_dir(argv0) / "photos");
     mounts.windows_dir = windows_dir;
     set_mounts(mounts);
     // Programs of one session see each other's windows (a second copy finds the first).
@@ -71,13 +73,14 @@ int run_program(const std::string& name, const entry::Options& options) {
 int run_on_sdl(const std::string& name, const entry::Options& options, const char* argv0,
                const std::filesystem::path& windows_dir) {
     std::string error;
-    const std::unique_ptr<host::Host> host = sdl::create_host(name, &error);
+    const sdl::HostEntry* sdl_host = entry::load_sdl_host(&error);
+    const std::unique_ptr<host::Host> host = sdl_host ? sdl_host->create_host(name, &error) : nullptr;
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return kExitBadStart;
     }
-    mount(name, options, argv0, windows_dir, sdl::desktop_name());
-    const sdl::ScreenSize screen = sdl::screen_size();
+    mount(name, options, argv0, windows_dir, sdl_host->desktop_name());
+    const sdl::ScreenSize screen = sdl_host->screen_size();
     display::Mode mode = options.display;
     mode.width = screen.width;
     mode.height = screen.height;

@@ -25,4 +25,15 @@ ScreenSize screen_size();
 // graphical sessions of one user apart; valid once create_host succeeded.
 std::string desktop_name();
 
+// The host as the entry point finds it in libwin16_sdl.so, which it opens only when the SDL
+// host is chosen: a headless run loads no desktop library.
+struct HostEntry {
+    std::unique_ptr<host::Host> (*create_host)(const std::string& program_name, std::string* error);
+    ScreenSize (*screen_size)();
+    std::string (*desktop_name)();
+};
+
 }  // namespace win16::sdl
+
+#define WIN16_SDL_HOST_ENTRY_SYMBOL "win16_sdl_host_entry"
+extern "C" const win16::sdl::HostEntry* win16_sdl_host_entry();

@@ -72,6 +72,17 @@ struct DosDirListing {
 // DDL_* file type; nullopt when the pattern's directory does not exist.
 std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, UINT ddl_type);
 
+// --- the program's own files ---------------------------------------------------------
+// Code is opened by absolute path from one folder only: the one this library was loaded
+// from (lib/ beside the executable), which nothing writes photos to. Modules and the SDL host
+// lie there; a test may point it at modules of its own (empty gives the default back).
+std::filesystem::path module_dir();
+void set_module_dir(const std::filesystem::path& dir);
+// Help files named without a directory lie in the executable's folder (a test may name
+// another; empty gives the default back).
+std::filesystem::path help_dir();
+void set_help_dir(const std::filesystem::path& dir);
+
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();
 std::size_t live_proc_instances();

@@ -10,6 +10,7 @@
 #include "controls/system_classes.h"
 #include "help/help_layout.h"
 #include "help/help_viewer.h"
+#include "kernel/dos_paths.h"
 #include "user/help_file.h"
 #include "user/window.h"
 #include "win16/runtime.h"
@@ -38,11 +39,11 @@ struct Viewer {
 
 std::unique_ptr<Viewer> viewer;
 
-// A help file named without a directory lies in the program's directory.
+// A help file named without a directory lies in the executable's folder (found without regard
+// to case, as a DOS name), not in the photos folder C:\VMR\; one with a directory is a DOS path.
 std::optional<help::HelpFile> open_help_file(const std::string& name) {
-    std::string dos = name;
-    if (dos.find('\\') == std::string::npos && dos.find(':') == std::string::npos) dos = "C:\\VMR\\" + dos;
-    const auto host = resolve_dos_path(dos);
+    const bool bare = name.find_first_of("\\/:") == std::string::npos;
+    const auto host = bare ? kernel::find_host_entry(help_dir(), name) : resolve_dos_path(name);
     if (!host) return std::nullopt;
     std::string error;
     return help::load_help_file(*host, &error);

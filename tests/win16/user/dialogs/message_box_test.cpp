@@ -68,7 +68,7 @@ TEST_F(MessageBoxes, EscAnswersCancelOrTheOnlyButton) {
     EXPECT_EQ(MessageBox(owner, "Done.", "Note", MB_OK), IDOK);
 }
 
-// The help window, on a small help file of the test's own in the program directory.
+// The help window, on a small help file of the test's own in the folder of help files.
 class HelpWindow : public DialogTest {
 protected:
     void SetUp() override {
@@ -83,9 +83,11 @@ protected:
         std::ofstream(dir / "TEST.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                static_cast<std::streamsize>(bytes.size()));
         set_mounts(Mounts{dir, dir});
+        set_help_dir(dir);
     }
     void TearDown() override {
         WinHelp(HWND(), "", HELP_QUIT, 0);
+        set_help_dir({});
         DialogTest::TearDown();
         std::filesystem::remove_all(dir);
     }
@@ -167,6 +169,25 @@ TEST_F(HelpWindow, AKeywordOfSeveralTopicsOffersThemToChooseFrom) {
     inject_input(key_down(VK_RETURN));
     pump();
     EXPECT_EQ(help::shown_topic(), "other");
+}
+
+// A help file named alone comes from the executable's folder, never from the photos folder
+// C:\VMR\ (anyone may put files there); a DOS path names whatever file it leads to.
+TEST_F(HelpWindow, ANameAloneIsNotLookedUpAmongThePhotos) {
+    const std::filesystem::path no_help = dir / "NOHELP";
+    std::filesystem::create_directory(no_help);
+    set_help_dir(no_help);
+    const HWND owner = make_top("owner");
+    std::optional<inspect::WindowInfo> box;
+    host.then([&] {
+        box = top_dialog();
+        inject_input(key_down(VK_RETURN));
+        inject_input(key_up(VK_RETURN));
+    });
+    EXPECT_FALSE(WinHelp(owner, "test.hlp", HELP_INDEX, 0));
+    EXPECT_TRUE(box) << "no message";
+    EXPECT_TRUE(WinHelp(owner, "C:\\VMR\\TEST.HLP", HELP_INDEX, 0));
+    EXPECT_EQ(help::shown_topic(), "contents");
 }
 
 // Whatever lies under a help file's name, the help engine says it cannot open it: never an
