@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace rc {
 
@@ -21,8 +22,11 @@ std::string lower(std::string s) {
 Lexer::Lexer(std::vector<std::filesystem::path> include_dirs) : include_dirs_(std::move(include_dirs)) {}
 
 void Lexer::push_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    std::ifstream in;
+    // Only a file: a folder would read as an empty script.
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         throw CompileError(sources_.empty() ? SourcePos{path.string(), 0} : pos_here(),
                            "cannot open '" + path.string() + "'");
     }

@@ -93,4 +93,24 @@ TEST_F(PictureFiles, BrokenPicturesAreReportedAtTheirLine) {
     }
 }
 
+// A name that is a folder is no picture: a message, as for a file that cannot be read.
+TEST_F(PictureFiles, AFolderIsNotReadAsAPicture) {
+    std::filesystem::create_directories(dir_ / "folder.bmp");
+    const std::string absolute = "\nb BITMAP \"" + (dir_ / "folder.bmp").string() + "\"\n";
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"\nb BITMAP \"/\"\n", "bad.rc:2: error: cannot read '/'"},
+        {absolute, "bad.rc:2: error: cannot read '" + (dir_ / "folder.bmp").string() + "'"},
+        {"i ICON folder.bmp\n", "bad.rc:1: error: cannot find file 'folder.bmp'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        EXPECT_FALSE(rc::parse_script_text("bad.rc", c.script, {dir_}, &error).has_value());
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 }  // namespace
