@@ -66,7 +66,9 @@ void read_file(std::span<const std::uint8_t> bytes) {
     }
     look_up(*file);
     const std::vector<std::uint8_t> again = win16::help::encode_help_file(*file);
-    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) fail("a file does not write back the same");
+    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) {
+        fail("a file does not write back the same");
+    }
 }
 
 void compile_source(std::span<const std::uint8_t> bytes) {

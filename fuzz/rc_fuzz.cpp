@@ -71,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             const auto icon = rc::read_icon(bytes, &error);
             if (!icon && error.empty()) fail("an icon failed without a message");
-            if (icon && icon->mask_bits.size() != static_cast<std::size_t>((icon->width + 31) / 32 * 4 * icon->height)) {
+            const auto mask_bytes = [](const rc::IconImage& image) {
+                return static_cast<std::size_t>((image.width + 31) / 32 * 4 * image.height);
+            };
+            if (icon && icon->mask_bits.size() != mask_bytes(*icon)) {
                 fail("an icon's mask does not fit its size");
             }
             break;

@@ -62,7 +62,9 @@ std::string make_catalogue(const fs::path& dir, const fs::path& imj, const fs::p
         if (!fs::is_regular_file(from)) return "the photograph " + from.string() + " is missing";
         char name[16];
         std::snprintf(name, sizeof name, "SOAK%02d", ++number);
-        if (!run_imj({imj.string(), "add", "--size", photo.size, "--dir", dir.string(), "--name", name, from.string()})) {
+        const std::vector<std::string> add = {imj.string(), "add",  "--size", photo.size,   "--dir",
+                                              dir.string(), "--name", name,         from.string()};
+        if (!run_imj(add)) {
             return "imj could not make " + std::string(name) + " from " + from.string();
         }
     }

@@ -1,5 +1,6 @@
 // vmr_soak: the long soak run, its figures on standard output.
-//   vmr_soak [--photos N] [--seed N] [--warm-up N] [--display WxHxB]
+//   vmr_soak [--photos N] [--seed N] [--warm-up N] [--display WxHxB] [--work DIR]
+// --work keeps the catalogue, WIN.INI, the script and standard error in DIR.
 // Exit code 0 when every check held, 1 when one failed, 2 for a bad argument.
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         const bool is_number = !value.empty() && *end == '\0';
         if (arg == "--display") {
             options.display = value;
+        } else if (arg == "--work") {
+            options.work_dir = value;
         } else if (arg == "--photos" && is_number && number > 0) {
             options.photos = static_cast<std::uint32_t>(number);
         } else if (arg == "--seed" && is_number) {

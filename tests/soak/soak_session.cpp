@@ -41,7 +41,9 @@ std::uint32_t photos_of(const json& state) {
 std::string check_woken(const json& state, const json& objects_at_start) {
     const json full = shell_test::window_of(state, "fs_class");
     if (full.is_null() || full.value("visible", true)) return "the photos are still shown";
-    if (shell_test::dialog_templates(state) != std::vector<std::string>{"SETTINGS_BOX"}) return "a dialog is still open";
+    if (shell_test::dialog_templates(state) != std::vector<std::string>{"SETTINGS_BOX"}) {
+        return "a dialog is still open";
+    }
     if (state["objects"] != objects_at_start) return "objects " + state["objects"].dump() + " where the start had " +
                                                      objects_at_start.dump();
     return {};
@@ -51,9 +53,10 @@ std::string check_woken(const json& state, const json& objects_at_start) {
 
 SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::path& photo_source) {
     SoakResult result;
-    shell_test::ScratchDir work;
-    const fs::path photos = work.path() / "photos";
-    const fs::path windows = work.path() / "windows";
+    shell_test::ScratchDir scratch;
+    const fs::path work = options.work_dir.empty() ? scratch.path() : options.work_dir;
+    const fs::path photos = work / "photos";
+    const fs::path windows = work / "windows";
     if (std::string why = make_catalogue(photos, imj, photo_source); !why.empty()) {
         result.failure = why;
         return result;
@@ -62,16 +65,20 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
     write_settings(windows);
     std::mt19937 random(options.seed);
     const SoakScript script = soak_script(options.photos, random);
-    const fs::path script_file = work.path() / "soak.txt";
+    result.at_decode = script.at_decode;
+    result.at_transition = script.at_transition;
+    result.wrong_passwords = script.wrong_passwords;
+    const fs::path script_file = work / "soak.txt";
     std::ofstream(script_file, std::ios::binary) << script.text;
 
     const auto start = std::chrono::steady_clock::now();
     const auto seconds_since_start = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    shell_test::VmrProcess process({"--host=headless", "--display=" + options.display, "--windows-dir=" + windows.string(),
-                                    "--program-dir=" + photos.string(), "--script=" + script_file.string()},
-                                   work.path() / "errors.txt");
+    const std::vector<std::string> arguments = {"--host=headless", "--display=" + options.display,
+                                                "--windows-dir=" + windows.string(), "--program-dir=" + photos.string(),
+                                                "--script=" + script_file.string()};
+    shell_test::VmrProcess process(arguments, work / "errors.txt");
     std::uint32_t next_progress = 1000;
     for (std::string line = process.read_line(); !line.empty(); line = process.read_line()) {
         const json state = shell_test::parse_state(line);
@@ -84,7 +91,8 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
         }
         ++result.wakes;
         result.objects_at_end = state["objects"];
-        if (const std::string wrong = check_woken(state, result.objects_at_start); !wrong.empty() && result.failure.empty()) {
+        const std::string wrong = check_woken(state, result.objects_at_start);
+        if (!wrong.empty() && result.failure.empty()) {
             result.failure = "after the wake of episode " + std::to_string(result.wakes) + ": " + wrong +
                              "; the state: " + state.dump();
         }
@@ -101,7 +109,7 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
     }
     result.exit_code = process.wait_exit();
     result.seconds = seconds_since_start();
-    result.errors = read_text(work.path() / "errors.txt");
+    result.errors = read_text(work / "errors.txt");
 
     for (const MemorySample& sample : result.memory) {
         if (sample.photos < options.warm_up_photos || sample.resident_kb == 0) continue;
@@ -137,7 +145,9 @@ std::string describe(const SoakOptions& options, const SoakResult& result) {
     std::snprintf(line, sizeof line, "photos shown: %u (%u decoded, %u broken files, %u given up for input)\n",
                   result.photos(), result.decoded, result.failed, result.aborted);
     out << line;
-    out << "wakes through the password dialog: " << result.wakes << "\n";
+    out << "wakes through the password dialog: " << result.wakes << " (input armed for " << result.at_decode
+        << " decodes and " << result.at_transition << " transitions; " << result.wrong_passwords
+        << " wrong passwords)\n";
     out << "objects at the start: " << result.objects_at_start.dump() << "\n";
     out << "objects at the end:   " << result.objects_at_end.dump() << "\n";
     out << "resident memory (photos, kB, s):\n";

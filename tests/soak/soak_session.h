@@ -20,6 +20,9 @@ struct SoakOptions {
     std::uint32_t warm_up_photos = 100;  // resident memory counts from here on
     std::string display = "640x480x8";
     bool progress = false;  // a line on standard error every 1,000 photos
+    // Where the catalogue, WIN.INI, the script and standard error go, to be looked at
+    // afterwards; empty: a scratch folder that goes when the run ends.
+    std::filesystem::path work_dir;
 };
 
 struct MemorySample {
@@ -34,6 +37,7 @@ struct SoakResult {
     std::string errors;  // the program's standard error
     std::uint32_t decoded = 0, failed = 0, aborted = 0;
     std::uint32_t wakes = 0;  // password wakes checked (one a `state`)
+    std::uint32_t at_decode = 0, at_transition = 0, wrong_passwords = 0;  // what the script held
     nlohmann::json objects_at_start;
     nlohmann::json objects_at_end;
     std::vector<MemorySample> memory;
