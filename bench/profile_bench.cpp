@@ -1,5 +1,6 @@
-// The profile store on a WIN.INI whose one section holds 100,000 keys: every call reads
-// and scans the whole file, so each must stay linear in its size.
+// The profile store on a WIN.INI whose one section holds 100,000 keys: every call scans the
+// whole text (a read reads the file only when it changed, a write always), so each must
+// stay linear in its size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <windows.h>

@@ -1,9 +1,11 @@
 // Start-up of the whole program, headless, to its settings dialog: with 1,000 photos in the
 // program directory against none. Each run is a process of its own, from its start until it
 // has shown the settings (and ended, as the empty session script ends the session at once).
-// The goal: 1,000 photos cost at most 50 ms more.
+// The goal: 1,000 photos cost at most 50 ms more. A second benchmark counts what a start-up
+// reads, from outside the program: how often it lists the Windows directory and the photos
+// folder and opens WIN.INI (once each is the goal).
 //
-//   startup_bench [benchmark flags]
+//   [VMR_STARTUP_PROGRAM=OTHER/vmr] startup_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -21,6 +23,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program built beside this benchmark, or the build that $VMR_STARTUP_PROGRAM names (an
+// older one, to compare).
+const char* program() {
+    const char* chosen = std::getenv("VMR_STARTUP_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : VMR_PROGRAM;
+}
 
 // A program directory with `photos` photo files and nothing else, a Windows directory and an
 // empty script, removed at the end.
@@ -50,8 +59,11 @@ public:
 
     bool ok() const { return !root_.empty(); }
 
-    // Runs the program on `script`; its exit code, its standard output in `output`.
-    int run(const char* script, std::string* output = nullptr) const {
+    const fs::path& root() const { return root_; }
+
+    // Runs the program on `script`; its exit code, its standard output in `output`. With
+    // `read_log`, the program runs with the read counter preloaded, writing there.
+    int run(const char* script, std::string* output = nullptr, const fs::path* read_log = nullptr) const {
         int out[2];
         if (::pipe(out) != 0) return -1;
         const pid_t child = ::fork();
@@ -62,10 +74,14 @@ public:
             ::close(out[0]);
             ::close(out[1]);
             ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+            if (read_log != nullptr) {
+                ::setenv("LD_PRELOAD", VMR_READ_COUNT_PRELOAD, 1);
+                ::setenv("VMR_READ_COUNT_LOG", read_log->c_str(), 1);
+            }
             const std::string windows = "--windows-dir=" + (root_ / "windows").string();
             const std::string photos = "--program-dir=" + (root_ / "photos").string();
             const std::string script_option = "--script=" + (root_ / script).string();
-            ::execl(VMR_PROGRAM, VMR_PROGRAM, "--host=headless", windows.c_str(), photos.c_str(),
+            ::execl(program(), program(), "--host=headless", windows.c_str(), photos.c_str(),
                     script_option.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -126,5 +142,59 @@ void BM_StartUpToTheSettingsDialog(benchmark::State& state) {
 
 BENCHMARK(BM_StartUpToTheSettingsDialog)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
+
+struct StartUpReads {
+    int windows_dir = 0;
+    int photos_dir = 0;
+    int win_ini = 0;
+};
+
+StartUpReads count_reads(const fs::path& log, const StartUpDirs& dirs) {
+    StartUpReads reads;
+    std::ifstream in(log);
+    const std::string windows = (dirs.root() / "windows").string();
+    const std::string photos = (dirs.root() / "photos").string();
+    for (std::string line; std::getline(in, line);) {
+        if (line == "dir " + windows || line == "dir " + windows + "/") ++reads.windows_dir;
+        if (line == "dir " + photos || line == "dir " + photos + "/") ++reads.photos_dir;
+        if (line.starts_with("ini ")) ++reads.win_ini;
+    }
+    return reads;
+}
+
+// With saved settings in WIN.INI, as after the first use.
+void BM_StartUpReads(benchmark::State& state) {
+    const int photos = static_cast<int>(state.range(0));
+    const StartUpDirs dirs(photos);
+    if (!dirs.ok()) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    std::ofstream(dirs.root() / "windows" / "WIN.INI", std::ios::binary)
+        << "[Vistamere]\r\nBLANKER_DELAY=5\r\nCYCLE_DELAY=10\r\nINDEX=3\r\n";
+    const fs::path log = dirs.root() / "reads.log";
+    StartUpReads total;
+    for (auto _ : state) {
+        fs::remove(log);
+        if (dirs.run("empty.txt", nullptr, &log) != 0) {
+            state.SkipWithError("the program did not start and end cleanly");
+            return;
+        }
+        const StartUpReads reads = count_reads(log, dirs);
+        if (reads.photos_dir == 0) {
+            state.SkipWithError("the read counter saw nothing: was it preloaded?");
+            return;
+        }
+        total.windows_dir += reads.windows_dir;
+        total.photos_dir += reads.photos_dir;
+        total.win_ini += reads.win_ini;
+    }
+    const auto per_run = [](int count) { return benchmark::Counter(count, benchmark::Counter::kAvgIterations); };
+    state.counters["windows_dir_listings"] = per_run(total.windows_dir);
+    state.counters["photos_dir_listings"] = per_run(total.photos_dir);
+    state.counters["win_ini_opens"] = per_run(total.win_ini);
+}
+
+BENCHMARK(BM_StartUpReads)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,13 @@
-// WIN.INI held in memory for the profile store's fuzz target: the three calls of
-// kernel/profile_file.h over one string, so that the store's text work runs as it does on
-// the host, without a file, a lock or a sync for each write.
+// WIN.INI held in memory for the profile store's fuzz target: the kept text of
+// kernel/profile_read.h and the write of kernel/profile_file.h over one string, so that the
+// store's text work runs as it does on the host, without a file, a lock or a sync for each
+// write.
 #include "memory_profile_file.h"
 
+#include <memory>
+
 #include "kernel/profile_file.h"
+#include "kernel/profile_read.h"
 
 namespace profile_fuzz {
 
@@ -15,10 +19,10 @@ namespace win16::kernel {
 
 std::optional<std::filesystem::path> profile_host_path() { return std::filesystem::path("WIN.INI"); }
 
-ProfileRead read_profile_file(const std::filesystem::path&, std::string& text) {
-    text = profile_fuzz::win_ini;
-    return ProfileRead::ok;
-}
+// A copy each call, as a read after a change gets on the host.
+std::shared_ptr<const std::string> profile_text() { return std::make_shared<const std::string>(profile_fuzz::win_ini); }
+
+void forget_profile_text() {}
 
 bool update_profile_file(const std::function<std::optional<std::string>(std::string_view)>& edit) {
     const std::optional<std::string> updated = edit(profile_fuzz::win_ini);

@@ -1,5 +1,7 @@
 #include "gdi/color.h"
 
+#include <vector>
+
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 
@@ -31,6 +33,60 @@ std::uint8_t nearest_in_palette(const Palette& palette, Rgb c) {
 }
 
 std::uint32_t mono_value(Rgb c) { return (c.r + c.g + c.b) >= 384 ? 1u : 0u; }
+
+// Each 15-bit colour's nearest of `colors` (its index among them).
+std::shared_ptr<InverseTable> nearest_table(const Rgb* colors, std::size_t count) {
+    auto table = std::make_shared<InverseTable>();
+    pixel_kernels().nearest_colors(colors, static_cast<int>(count), table->bytes.data());
+    return table;
+}
+
+// The VGA colour table changes with SETCOLORTABLE; the table is made again when it has.
+std::shared_ptr<const InverseTable> vga_inverse_table() {
+    static std::array<Rgb, driver::kVgaColors> made_for{};
+    static std::shared_ptr<const InverseTable> table;
+    const auto& colors = driver::vga_color_table();
+    if (!table || colors != made_for) {
+        table = nearest_table(colors.data(), colors.size());
+        made_for = colors;
+    }
+    return table;
+}
+
+// The static colours never change: their table is made once, as system indexes.
+std::shared_ptr<const InverseTable> static_inverse_table() {
+    static const std::shared_ptr<const InverseTable> table = [] {
+        const auto& colors = driver::static_colors();
+        std::shared_ptr<InverseTable> nearest = nearest_table(colors.data(), colors.size());
+        for (std::size_t i = 0; i < kInverseColors; ++i) {
+            const int best = nearest->bytes[i];
+            nearest->bytes[i] = static_cast<std::uint8_t>(best < 10 ? best : driver::kSystemPaletteSize -
+                                                                                    driver::kStaticColors + best);
+        }
+        return nearest;
+    }();
+    return table;
+}
+
+// A palette's entries never change once it is made, so its nearest entries are found once;
+// the values they stand for depend on how it was last realised, and are kept for that.
+std::shared_ptr<const InverseTable> palette_inverse_table(const Palette& palette) {
+    if (!palette.nearest_entries) {
+        std::vector<Rgb> colors;
+        colors.reserve(palette.entries.size());
+        for (const PALETTEENTRY& e : palette.entries) colors.push_back(Rgb{e.peRed, e.peGreen, e.peBlue});
+        palette.nearest_entries = nearest_table(colors.data(), colors.size());
+    }
+    std::vector<std::uint8_t> values(palette.entries.size());
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = entry_system_index(palette, i);
+    if (!palette.inverse_values || values != palette.inverse_values_for) {
+        auto table = std::make_shared<InverseTable>();
+        for (std::size_t i = 0; i < kInverseColors; ++i) table->bytes[i] = values[palette.nearest_entries->bytes[i]];
+        palette.inverse_values = std::move(table);
+        palette.inverse_values_for = std::move(values);
+    }
+    return palette.inverse_values;
+}
 
 }  // namespace
 
@@ -65,25 +121,7 @@ Rgb color_of_value(PixelFormat format, std::uint32_t value) {
     return Rgb{};
 }
 
-ColorMatcher::ColorMatcher(PixelFormat format, const Palette* palette) : format_(format), palette_(palette) {
-    if (format_ == PixelFormat::Index4 || format_ == PixelFormat::Index8) cache_.assign(1u << 15, 0xFFFF);
-}
-
-std::uint32_t ColorMatcher::value(Rgb c) {
-    if (format_ == PixelFormat::Xrgb32) return xrgb_of(c);
-    if (format_ == PixelFormat::Mono) return mono_value(c);
-    const unsigned r5 = c.r >> 3;
-    const unsigned g5 = c.g >> 3;
-    const unsigned b5 = c.b >> 3;
-    std::uint16_t& known = cache_[r5 << 10 | g5 << 5 | b5];
-    if (known == 0xFFFF) {
-        // Every colour of a bucket gets the answer for the bucket's own colour, so the
-        // result does not depend on which pixel came first.
-        const auto expand = [](unsigned v5) { return static_cast<std::uint8_t>(v5 << 3 | v5 >> 2); };
-        known = static_cast<std::uint16_t>(exact(Rgb{expand(r5), expand(g5), expand(b5)}));
-    }
-    return known;
-}
+ColorMatcher::ColorMatcher(PixelFormat format, const Palette* palette) : format_(format), palette_(palette) {}
 
 std::uint32_t ColorMatcher::exact(Rgb c) const {
     if (format_ == PixelFormat::Xrgb32) return xrgb_of(c);
@@ -91,6 +129,13 @@ std::uint32_t ColorMatcher::exact(Rgb c) const {
     if (format_ == PixelFormat::Index4) return driver::nearest_vga(c);
     if (!palette_) return driver::nearest_static(c);
     return nearest_in_palette(*palette_, c);
+}
+
+std::shared_ptr<const InverseTable> ColorMatcher::inverse_table() const {
+    if (format_ == PixelFormat::Index4) return vga_inverse_table();
+    if (format_ != PixelFormat::Index8) return nullptr;
+    if (!palette_ || palette_->entries.empty() || is_default(*palette_)) return static_inverse_table();
+    return palette_inverse_table(*palette_);
 }
 
 }  // namespace win16::gdi

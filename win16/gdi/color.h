@@ -1,10 +1,12 @@
 // Colours to pixel values and back, for a pixel format and the DC that draws.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "gdi/driver.h"
+#include "gdi/pixel_kernels.h"
 #include "gdi/pixels.h"
 
 namespace win16::gdi {
@@ -23,21 +25,27 @@ std::uint32_t device_value(const Dc* dc, PixelFormat format, COLORREF color);
 // What a pixel value looks like now.
 Rgb color_of_value(PixelFormat format, std::uint32_t value);
 
+// A byte for each 15-bit colour (5 bits of red, green and blue, red highest): the answer for
+// the colour whose bytes repeat those bits, so that every colour of a bucket gets the same
+// answer. The kernels may read a few bytes past the last.
+struct InverseTable {
+    std::array<std::uint8_t, kInverseColors + kTableSlack> bytes{};
+};
+
 // Maps many colours to values of one format through one palette; DIB conversion uses it.
-// Index formats remember each 15-bit colour's answer, so large images cost a table lookup
-// per pixel after the first few.
 class ColorMatcher {
 public:
     ColorMatcher(PixelFormat format, const Palette* palette);
-    // Nearest value, through the 15-bit cache for index formats (photos' true colours).
-    std::uint32_t value(Rgb c);
     // Nearest value by a full search (colour tables, a few hundred colours at most).
     std::uint32_t exact(Rgb c) const;
+    // For the index formats: each 15-bit colour's value. Made once for the VGA colour table
+    // as it stands, for the static colours, and for each palette (kept with it, its values
+    // for the realisation last asked for), so photos after the first cost a lookup a pixel.
+    std::shared_ptr<const InverseTable> inverse_table() const;
 
 private:
     PixelFormat format_;
     const Palette* palette_;
-    std::vector<std::uint16_t> cache_;  // 0xFFFF: not yet known
 };
 
 }  // namespace win16::gdi

@@ -26,8 +26,8 @@ std::optional<DibLayout> read_dib_header(const void* header, std::size_t header_
 bool read_dib_colors(DibLayout& layout, const void* info, std::size_t info_bytes, UINT usage);
 
 // Writes the DIB's rows, converted, into `pixels` (same width and height). `lut` holds the
-// value of each colour table index for 1, 4 and 8 bits; `matcher` serves 24 bits.
+// value of each of the 256 colour table indexes for 1, 4 and 8 bits; `matcher` serves 24.
 void convert_dib_rows(const DibLayout& layout, const std::uint8_t* bits, const std::uint32_t* lut,
-                      ColorMatcher& matcher, PixelBuffer& pixels);
+                      const ColorMatcher& matcher, PixelBuffer& pixels);
 
 }  // namespace win16::gdi

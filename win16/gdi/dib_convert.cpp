@@ -1,73 +1,93 @@
-// DIB rows into the device's format: one loop a row and format, no call a pixel.
-#include <bit>
-#include <cstring>
+// DIB rows into the device's format: one kernel call a row (pixel_kernels.h), no call a
+// pixel. One-bit DIBs (icon masks, a few hundred pixels) keep a plain loop.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "gdi/dib.h"
+#include "gdi/pixel_kernels.h"
 
 namespace win16::gdi {
 
 namespace {
 
 template <class Out>
-void indexed_row(const std::uint8_t* src, int width, int bits, const std::uint32_t* lut, Out* out) {
-    switch (bits) {
-        case 1:
-            for (int x = 0; x < width; ++x) out[x] = static_cast<Out>(lut[(src[x >> 3] >> (7 - (x & 7))) & 1]);
-            break;
-        case 4:
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t pair = src[x >> 1];
-                out[x] = static_cast<Out>(lut[(x & 1) ? pair & 0x0F : pair >> 4]);
-            }
-            break;
-        default:
-            for (int x = 0; x < width; ++x) out[x] = static_cast<Out>(lut[src[x]]);
-            break;
-    }
+void one_bit_row(const std::uint8_t* src, int width, const std::uint32_t* lut, Out* out) {
+    for (int x = 0; x < width; ++x) out[x] = static_cast<Out>(lut[(src[x >> 3] >> (7 - (x & 7))) & 1]);
 }
 
-// Four pixels at a time from three 32-bit loads: B G R B | G R B G | R B G R.
-void true_color_row_to_xrgb(const std::uint8_t* src, int width, std::uint32_t* out) {
-    static_assert(std::endian::native == std::endian::little);
-    int x = 0;
-    for (; x + 4 <= width; x += 4, src += 12) {
-        std::uint32_t w[3];
-        std::memcpy(w, src, sizeof w);
-        out[x] = w[0] & 0x00FFFFFF;
-        out[x + 1] = ((w[0] >> 24) | (w[1] << 8)) & 0x00FFFFFF;
-        out[x + 2] = ((w[1] >> 16) | (w[2] << 16)) & 0x00FFFFFF;
-        out[x + 3] = w[2] >> 8;
-    }
-    for (; x < width; ++x, src += 3) {
-        out[x] = std::uint32_t{src[0]} | std::uint32_t{src[1]} << 8 | std::uint32_t{src[2]} << 16;
-    }
-}
-
-void true_color_row_to_index(const std::uint8_t* src, int width, ColorMatcher& matcher, std::uint8_t* out) {
+void true_color_row_to_mono(const std::uint8_t* src, int width, const ColorMatcher& matcher, std::uint8_t* out) {
     for (int x = 0; x < width; ++x, src += 3) {
-        out[x] = static_cast<std::uint8_t>(matcher.value(Rgb{src[2], src[1], src[0]}));
+        out[x] = static_cast<std::uint8_t>(matcher.exact(Rgb{src[2], src[1], src[0]}));
     }
 }
+
+// Eight cache lines: enough for the prefetchers to take the row on from there.
+constexpr std::size_t kPrefetchedBytes = 512;
 
 }  // namespace
 
 void convert_dib_rows(const DibLayout& layout, const std::uint8_t* bits, const std::uint32_t* lut,
-                      ColorMatcher& matcher, PixelBuffer& pixels) {
+                      const ColorMatcher& matcher, PixelBuffer& pixels) {
+    const PixelKernels& kernels = pixel_kernels();
     const bool wide = pixels.format == PixelFormat::Xrgb32;
-    for (int row = 0; row < layout.height; ++row) {
-        const std::uint8_t* src = bits + static_cast<std::size_t>(row) * layout.stride;
-        const int y = layout.top_down ? row : layout.height - 1 - row;
+    const int bpp = layout.bits_per_pixel;
+    // Values of byte formats fit a byte; the kernels read the table four bytes at a time.
+    std::array<std::uint8_t, 256 + kTableSlack> byte_lut{};
+    if (!wide && bpp <= 8) {
+        for (std::size_t i = 0; i < 256; ++i) byte_lut[i] = static_cast<std::uint8_t>(lut[i]);
+    }
+    const std::shared_ptr<const InverseTable> inverse = bpp == 24 && !wide ? matcher.inverse_table() : nullptr;
+
+    // The bitmap is written from its top row down and a bottom-up DIB read from its last row
+    // back: the prefetchers follow a forward stream across rows but lose a backward one at
+    // each row, so the start of the next source row is asked for ahead (on a photo out of
+    // the cache, about a quarter less time here than writing the bitmap backwards).
+    const auto source_row = [&](int y) {
+        const int row = layout.top_down ? y : layout.height - 1 - y;
+        return bits + static_cast<std::size_t>(row) * layout.stride;
+    };
+    const std::size_t ahead = std::min<std::size_t>(layout.stride, kPrefetchedBytes);
+    for (int y = 0; y < layout.height; ++y) {
+        const std::uint8_t* src = source_row(y);
+        if (!layout.top_down && y + 1 < layout.height) {
+            const std::uint8_t* next = source_row(y + 1);
+            for (std::size_t offset = 0; offset < ahead; offset += 64) __builtin_prefetch(next + offset);
+        }
         std::uint8_t* dest = pixels.row(y);
-        if (layout.bits_per_pixel == 24) {
-            if (wide) {
-                true_color_row_to_xrgb(src, layout.width, reinterpret_cast<std::uint32_t*>(dest));
-            } else {
-                true_color_row_to_index(src, layout.width, matcher, dest);
-            }
-        } else if (wide) {
-            indexed_row(src, layout.width, layout.bits_per_pixel, lut, reinterpret_cast<std::uint32_t*>(dest));
-        } else {
-            indexed_row(src, layout.width, layout.bits_per_pixel, lut, dest);
+        auto* wide_dest = reinterpret_cast<std::uint32_t*>(dest);
+        const int width = layout.width;
+        switch (bpp) {
+            case 24:
+                if (wide) {
+                    kernels.bgr24_to_xrgb(src, width, wide_dest);
+                } else if (inverse) {
+                    kernels.bgr24_to_index(src, width, inverse->bytes.data(), dest);
+                } else {
+                    true_color_row_to_mono(src, width, matcher, dest);
+                }
+                break;
+            case 8:
+                if (wide) {
+                    kernels.index8_to_xrgb(src, width, lut, wide_dest);
+                } else {
+                    kernels.index8_to_index(src, width, byte_lut.data(), dest);
+                }
+                break;
+            case 4:
+                if (wide) {
+                    kernels.index4_to_xrgb(src, width, lut, wide_dest);
+                } else {
+                    kernels.index4_to_index(src, width, byte_lut.data(), dest);
+                }
+                break;
+            default:
+                if (wide) {
+                    one_bit_row(src, width, lut, wide_dest);
+                } else {
+                    one_bit_row(src, width, lut, dest);
+                }
+                break;
         }
     }
 }

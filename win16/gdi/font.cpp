@@ -12,9 +12,11 @@ namespace win16::gdi {
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// At 12 pixels to the em the lower-case letters average 8 pixels and the font's ascent and
-// descent fit a 16-pixel cell with a pixel of leading above.
+// At 12 pixels to the em the font's ascent and descent fit a 16-pixel cell with a pixel of
+// leading above. Drawn fifteen sixteenths as wide, its letters take the room the dialogs' texts
+// were laid out for (a system font whose lower-case letters are about 7 pixels wide).
 constexpr int kPixelsPerEm = 12;
+constexpr FT_Fixed kWidthScale = 0x10000 * 15 / 16;
 
 // Windows-1252's characters 0x80-0x9F; 0 where the code page has none.
 constexpr std::array<char32_t, 32> kHighControls = {
@@ -74,6 +76,10 @@ SystemFont::SystemFont() {
     FT_Face face = nullptr;
     const bool loaded = FT_Init_FreeType(&library) == 0 && FT_New_Face(library, kFontFile, 0, &face) == 0 &&
                         FT_Set_Pixel_Sizes(face, 0, kPixelsPerEm) == 0;
+    if (loaded) {
+        FT_Matrix condensed{kWidthScale, 0, 0, 0x10000};
+        FT_Set_Transform(face, &condensed, nullptr);
+    }
     if (!loaded) std::fprintf(stderr, "win16 gdi: cannot load %s; text shows as boxes\n", kFontFile);
     for (int c = 0; c < 256; ++c) {
         const auto ch = static_cast<unsigned char>(c);

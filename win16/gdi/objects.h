@@ -28,11 +28,18 @@ struct Bitmap {
     HDC selected_into;  // a bitmap is in at most one memory DC at a time
 };
 
+struct InverseTable;
+
 struct Palette {
-    std::vector<PALETTEENTRY> entries;
+    std::vector<PALETTEENTRY> entries;  // never changed once the palette is made
     // System palette index of each entry after the last realisation.
     std::vector<std::uint8_t> system_index;
     bool realized = false;
+    // Made by the first DIB conversion that needs them (color.cpp): each 15-bit colour's
+    // nearest entry, and its value for the entries' values in `inverse_values_for`.
+    mutable std::shared_ptr<const InverseTable> nearest_entries;
+    mutable std::shared_ptr<const InverseTable> inverse_values;
+    mutable std::vector<std::uint8_t> inverse_values_for;
 };
 
 struct Font {};

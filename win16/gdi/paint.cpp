@@ -2,6 +2,7 @@
 
 #include "gdi/color.h"
 #include "gdi/objects.h"
+#include "gdi/pixel_kernels.h"
 #include "gdi/raster_ops.h"
 #include "gdi/surface.h"
 
@@ -26,27 +27,31 @@ void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
     if (r.empty()) return;
     note_changed(canvas, r);
     PixelBuffer& pixels = *canvas.pixels;
+    const bool wide = pixels.format == PixelFormat::Xrgb32;
+    const std::uint32_t word = wide ? value : (value & 0xFF) * 0x01010101u;
+    const std::size_t bpp = static_cast<std::size_t>(bytes_per_pixel(pixels.format));
+    const PixelKernels& kernels = pixel_kernels();
     for (int y = r.top; y < r.bottom; ++y) {
-        if (pixels.format == PixelFormat::Xrgb32) {
-            auto* row = reinterpret_cast<std::uint32_t*>(pixels.row(y));
-            std::fill(row + r.left, row + r.right, value);
-        } else {
-            std::uint8_t* row = pixels.row(y);
-            std::fill(row + r.left, row + r.right, static_cast<std::uint8_t>(value));
-        }
+        kernels.fill_row(pixels.row(y) + static_cast<std::size_t>(r.left) * bpp, static_cast<std::size_t>(r.width()) * bpp,
+                         word);
     }
 }
 
+// An operation that ignores the destination (PATCOPY, BLACKNESS, ...) is a fill; the others
+// go a row at a time through the operation's kernel.
 void pattern_op(Canvas& canvas, const IRect& device, std::uint32_t pattern, std::uint8_t rop3) {
     PixelBuffer& pixels = *canvas.pixels;
     const std::uint32_t mask = value_mask(pixels.format);
-    if (rop3 == rop3_of(PATCOPY)) return fill(canvas, device, pattern & mask);
+    if (!rop_uses_dest(rop3)) return fill(canvas, device, apply_rop3(rop3, pattern, 0, 0) & mask);
     const IRect r = canvas_rect(canvas, device);
+    if (r.empty()) return;
     note_changed(canvas, r);
+    const RopTerms terms = rop_terms(rop3, pattern, pixels.format);
+    const PixelKernels& kernels = pixel_kernels();
+    const std::size_t bpp = static_cast<std::size_t>(bytes_per_pixel(pixels.format));
     for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            pixels.put(x, y, apply_rop3(rop3, pattern, 0, pixels.get(x, y)) & mask);
-        }
+        kernels.rop_dest_row(pixels.row(y) + static_cast<std::size_t>(r.left) * bpp,
+                             static_cast<std::size_t>(r.width()) * bpp, terms);
     }
 }
 

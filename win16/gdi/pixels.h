@@ -28,15 +28,24 @@ constexpr std::uint32_t value_mask(PixelFormat format) {
     return 0;
 }
 
+// Large pixel blocks (photos, screens) freed lately, kept for the next block of the same
+// size: the program makes one photo-sized and one screen-sized bitmap for each photo, and
+// fresh memory would cost a page fault every 4 KB on first touch.
+void* take_pixel_memory(std::size_t bytes);
+void give_back_pixel_memory(void* block, std::size_t bytes);
+
 // Leaves new elements uninitialised, so a buffer that is about to be overwritten
-// completely (a converted photo) is not cleared first.
+// completely (a converted photo) is not cleared first; large blocks come from the blocks
+// kept above.
 template <class T>
-struct UninitializedAllocator : std::allocator<T> {
+struct PixelAllocator : std::allocator<T> {
     template <class U>
     struct rebind {
-        using other = UninitializedAllocator<U>;
+        using other = PixelAllocator<U>;
     };
     using std::allocator<T>::allocator;
+    T* allocate(std::size_t n) { return static_cast<T*>(take_pixel_memory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { give_back_pixel_memory(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
@@ -53,7 +62,7 @@ struct PixelBuffer {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::Mono;
-    std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>> bytes;
+    std::vector<std::uint8_t, PixelAllocator<std::uint8_t>> bytes;
 
     PixelBuffer() = default;
     // Black is value 0 in every format as the driver starts.

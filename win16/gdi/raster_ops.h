@@ -1,5 +1,6 @@
 // Ternary raster operations on pixel values: bit i of the operation's byte is the result
-// for pattern bit (i & 4), source bit (i & 2) and destination bit (i & 1).
+// for pattern bit (i & 4), source bit (i & 2) and destination bit (i & 1). Blits run them a
+// row at a time (pixel_kernels.h); apply_rop3 is the definition, for single pixels.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ namespace win16::gdi {
 constexpr std::uint8_t rop3_of(DWORD rop) { return static_cast<std::uint8_t>(rop >> 16); }
 constexpr bool rop_uses_source(std::uint8_t rop3) { return ((rop3 >> 2) & 0x33) != (rop3 & 0x33); }
 constexpr bool rop_uses_pattern(std::uint8_t rop3) { return ((rop3 >> 4) & 0x0F) != (rop3 & 0x0F); }
+constexpr bool rop_uses_dest(std::uint8_t rop3) { return ((rop3 >> 1) & 0x55) != (rop3 & 0x55); }
 
 inline std::uint32_t apply_rop3(std::uint8_t rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     switch (rop3) {

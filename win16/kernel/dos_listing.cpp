@@ -1,9 +1,9 @@
 // Directory listings for DlgDirList: the files, directories and drive of one DOS directory.
 #include <algorithm>
-#include <system_error>
 
 #include "kernel/dos_names.h"
 #include "kernel/dos_paths.h"
+#include "kernel/host_listings.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
 
@@ -55,25 +55,30 @@ std::optional<DosEntryKind> kind_of_host_entry(const fs::path& path) {
     return std::nullopt;
 }
 
-// Every visible entry of a host directory, one per DOS name (the first host name in byte
-// order wins, as in path lookups), sorted by DOS name.
-std::vector<Found> scan_host_directory(const fs::path& directory) {
+// The visible entries of a host directory that a listing with this file pattern can show
+// (every directory, the files that match), one per DOS name (the first host name in byte
+// order wins, as in path lookups), sorted by DOS name. The names and what the directory
+// tells of their types come from its kept listing; whether a file is read-only and where a
+// symbolic link leads are asked afresh, for neither changes the directory.
+std::vector<Found> scan_host_directory(const fs::path& directory, std::string_view file_pattern) {
     std::vector<Found> found;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string host_name = it->path().filename().string();
-        std::optional<std::string> dos_name = kernel::dos_name_of_host(host_name);
-        if (!dos_name) continue;
-        if (std::optional<DosEntryKind> kind = kind_of_host_entry(it->path())) {
-            found.push_back({std::move(*dos_name), host_name, *kind});
+    const std::shared_ptr<const kernel::HostListing> listing = kernel::host_listing(directory);
+    if (!listing) return found;
+    for (const kernel::HostName& name : listing->names) {
+        switch (name.type) {
+            case kernel::HostNameType::directory:
+                found.push_back({name.dos_name, name.host_name, DosEntryKind::directory});
+                continue;
+            case kernel::HostNameType::other: continue;
+            case kernel::HostNameType::regular_file:
+                if (!kernel::dos_wildcard_match(file_pattern, name.dos_name)) continue;
+                break;
+            case kernel::HostNameType::ask: break;
+        }
+        if (std::optional<DosEntryKind> kind = kind_of_host_entry(directory / name.host_name)) {
+            found.push_back({name.dos_name, name.host_name, *kind});
         }
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.dos_name != b.dos_name ? a.dos_name < b.dos_name : a.host_name < b.host_name;
-    });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Found& a, const Found& b) { return a.dos_name == b.dos_name; }),
-                found.end());
     return found;
 }
 
@@ -111,7 +116,7 @@ std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, 
     } else {
         std::optional<fs::path> host = kernel::host_path_of(target->directory);
         if (!host || !kernel::is_host_directory(*host)) return std::nullopt;
-        found = scan_host_directory(*host);
+        found = scan_host_directory(*host, target->file_pattern);
     }
 
     DosDirListing listing{target->directory.directory_text(), target->file_pattern, {}};

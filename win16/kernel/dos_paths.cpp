@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "kernel/dos_names.h"
+#include "kernel/host_listings.h"
+#include "kernel/profile_read.h"
 #include "win16/runtime.h"
 
 namespace fs = std::filesystem;
@@ -94,26 +96,21 @@ std::optional<fs::path> mount_of(std::string_view top) {
 }
 
 std::optional<fs::path> find_host_entry(const fs::path& directory, std::string_view dos_name) {
-    const std::string wanted = dos_upper(dos_name);
-    std::optional<std::string> best;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string host_name = it->path().filename().string();
-        const std::optional<std::string> seen_as = dos_name_of_host(host_name);
-        if (seen_as == wanted && (!best || host_name < *best)) best = host_name;
-    }
-    if (!best) return std::nullopt;
-    return directory / *best;
+    const std::shared_ptr<const HostListing> listing = host_listing(directory);
+    if (!listing) return std::nullopt;
+    const HostName* found = listing->find(dos_upper(dos_name));
+    if (found == nullptr) return std::nullopt;
+    return directory / found->host_name;
 }
 
 std::optional<fs::path> host_path_of(const DosPath& path) {
     if (path.is_root()) return std::nullopt;
     std::optional<fs::path> current = mount_of(path.components.front());
-    if (!current || !is_host_directory(*current)) return std::nullopt;
-    for (std::size_t i = 1; i < path.components.size(); ++i) {
-        if (i > 1 && !is_host_directory(*current)) return std::nullopt;
+    if (!current) return std::nullopt;
+    if (path.components.size() == 1) return is_host_directory(*current) ? current : std::nullopt;
+    // Each step lists the directory it stands in, which fails for anything else.
+    for (std::size_t i = 1; current && i < path.components.size(); ++i) {
         current = find_host_entry(*current, path.components[i]);
-        if (!current) return std::nullopt;
     }
     return current;
 }
@@ -146,6 +143,8 @@ void set_mounts(const Mounts& mounts) {
     kernel::Namespace& ns = kernel::dos_namespace();
     ns.mounts.program_dir = kernel::absolute_or_empty(mounts.program_dir);
     ns.mounts.windows_dir = kernel::absolute_or_empty(mounts.windows_dir);
+    kernel::forget_host_listings();
+    kernel::forget_profile_text();
     ns.current = kernel::DosPath{{"VMR"}};
 }
 

@@ -1,7 +1,10 @@
 // Global memory: blocks behind 16-bit handles from one table, with Win16 lock counts.
 // Nothing moves here, so a moveable block is a fixed one that counts its locks.
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,9 @@ struct GlobalBlock {
 // Slot i holds handle i + 1, so no block is ever handle 0.
 std::vector<GlobalBlock> blocks;
 std::size_t live_blocks = 0;
+// Each live block's slot by the address it starts at, to find the block holding a pointer.
+// std::less orders unrelated pointers totally, where < would not.
+std::map<const std::uint8_t*, std::size_t, std::less<const std::uint8_t*>> by_address;
 
 constexpr std::size_t kMaxHandles = 0xFFFF;
 
@@ -58,6 +64,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     void* data = (flags & GMEM_ZEROINIT) ? std::calloc(1, bytes) : std::malloc(bytes);
     if (!data) return nullptr;
     blocks[*slot] = GlobalBlock{data, bytes, flags, 0};
+    by_address[static_cast<const std::uint8_t*>(data)] = *slot;
     ++live_blocks;
     return HGLOBAL(static_cast<WORD>(*slot + 1));
 }
@@ -81,6 +88,7 @@ BOOL GlobalUnlock(HGLOBAL handle) {
 HGLOBAL GlobalFree(HGLOBAL handle) {
     win16::GlobalBlock* block = win16::find_block(handle);
     if (!block || block->lock_count != 0) return handle;
+    win16::by_address.erase(static_cast<const std::uint8_t*>(block->data));
     std::free(block->data);
     *block = win16::GlobalBlock{};
     --win16::live_blocks;
@@ -90,4 +98,18 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
 DWORD GlobalSize(HGLOBAL handle) {
     const win16::GlobalBlock* block = win16::find_block(handle);
     return block ? block->size : 0;
+}
+
+// Win16 found a block from a far pointer's selector, which every pointer into the block
+// carries; the flat pointer here finds it by address the same way, wherever it points inside.
+HGLOBAL GlobalHandle(const void* pointer) {
+    using namespace win16;
+    if (!pointer) return nullptr;
+    const auto* p = static_cast<const std::uint8_t*>(pointer);
+    auto it = by_address.upper_bound(p);
+    if (it == by_address.begin()) return nullptr;
+    --it;
+    const GlobalBlock& block = blocks[it->second];
+    if (!std::less<const std::uint8_t*>()(p, it->first + block.size)) return nullptr;
+    return HGLOBAL(static_cast<WORD>(it->second + 1));
 }

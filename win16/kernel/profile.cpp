@@ -1,22 +1,18 @@
 // GetProfileInt, GetProfileString and WriteProfileString on WIN.INI in C:\WINDOWS\.
-// Every call reads the file afresh, so that another program's writes are seen at once.
+// Readers share one kept text, read again whenever the file changed, so that another
+// program's writes are seen at the next call.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "kernel/profile_file.h"
+#include "kernel/profile_read.h"
 #include "kernel/profile_text.h"
 #include "win16/kernel.h"
 
 namespace win16::kernel {
 namespace {
-
-// The text of WIN.INI, or the empty text when there is none or it cannot be read.
-std::string read_profile_text() {
-    std::string text;
-    if (const std::optional<std::filesystem::path> path = profile_host_path()) read_profile_file(*path, text);
-    return text;
-}
 
 // A C string stops at a NUL byte, whatever the file held after it.
 std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -79,8 +75,8 @@ using namespace win16::kernel;
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int default_value) {
     if (section == nullptr || key == nullptr) return static_cast<UINT>(default_value);
-    const std::string text = read_profile_text();
-    const std::optional<std::string_view> value = find_profile_value(text, section, key);
+    const std::shared_ptr<const std::string> text = profile_text();
+    const std::optional<std::string_view> value = find_profile_value(*text, section, key);
     if (!value) return static_cast<UINT>(default_value);
     return parse_profile_int(up_to_nul(*value));
 }
@@ -90,9 +86,9 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_text, LPSTR buff
     if (buffer == nullptr || size <= 0) return 0;
     const std::string_view fallback = default_text == nullptr ? "" : default_text;
     if (section == nullptr) return copy_bounded(fallback, buffer, size);
-    const std::string text = read_profile_text();
-    if (key == nullptr) return copy_key_list(list_profile_keys(text, section), buffer, size);
-    const std::optional<std::string_view> value = find_profile_value(text, section, key);
+    const std::shared_ptr<const std::string> text = profile_text();
+    if (key == nullptr) return copy_key_list(list_profile_keys(*text, section), buffer, size);
+    const std::optional<std::string_view> value = find_profile_value(*text, section, key);
     return copy_bounded(value ? up_to_nul(*value) : fallback, buffer, size);
 }
 

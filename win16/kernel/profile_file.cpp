@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <set>
@@ -25,6 +26,8 @@ struct PendingFailures {
     int count = 0;
     testing::ProfileWriteStep step = testing::ProfileWriteStep::write;
 };
+
+std::atomic<std::uint64_t> profile_reads{0};
 
 PendingFailures& pending_failures() {
     static PendingFailures failures;
@@ -183,13 +186,15 @@ std::optional<fs::path> profile_host_path() {
     return host_path_for_create(*path);
 }
 
-ProfileRead read_profile_file(const fs::path& path, std::string& text) {
+ProfileRead read_profile_file(const fs::path& path, std::string& text, ChangeStamp* stamp) {
     text.clear();
+    ++profile_reads;
     // O_NONBLOCK: a FIFO under that name must not hang the program.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return errno == ENOENT ? ProfileRead::missing : ProfileRead::failed;
     struct stat info{};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ProfileRead::failed;
+    if (stamp != nullptr) *stamp = change_stamp_of(info);
     // Never more than the limit and one byte, whatever size the file claims or grows to.
     text.reserve(std::min(static_cast<std::size_t>(info.st_size), kMaxProfileBytes + 1));
     char chunk[65536];
@@ -243,5 +248,7 @@ bool update_profile_file(const std::function<std::optional<std::string>(std::str
 namespace win16::kernel::testing {
 
 void fail_profile_writes(int count, ProfileWriteStep step) { pending_failures() = {count, step}; }
+
+std::uint64_t profile_file_reads() { return profile_reads; }
 
 }  // namespace win16::kernel::testing

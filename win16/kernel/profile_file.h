@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/change_stamp.h"
+
 namespace win16::kernel {
 
 enum class ProfileRead { ok, missing, failed, too_large };
@@ -24,8 +26,9 @@ std::optional<std::filesystem::path> profile_host_path();
 // Reads the whole file. `missing` leaves `text` empty; `failed` (unreadable, a directory)
 // too, but tells a writer not to replace what it could not read. `too_large` gives the
 // lines that lie wholly within the first kMaxProfileBytes, and says once on standard
-// error that the file is not written.
-ProfileRead read_profile_file(const std::filesystem::path& path, std::string& text);
+// error that the file is not written. `stamp`, when given, receives the change stamp of the
+// file that was opened (on ok and too_large).
+ProfileRead read_profile_file(const std::filesystem::path& path, std::string& text, ChangeStamp* stamp = nullptr);
 
 // Under an exclusive lock on a lock file beside WIN.INI: reads the file, lets `edit` turn
 // its text into the new text (nullopt: nothing to change), and replaces the file through

@@ -109,6 +109,27 @@ TEST_F(SettingsBoxTest, ControlsMatchTheTemplateAndTheDialogFillsTheClientArea) 
     EXPECT_EQ(run(), 0);
 }
 
+// Every label the template gives a static or a push button fits its control on one line, as
+// the dialog was laid out for the system font.
+TEST_F(SettingsBoxTest, EveryLabelFitsItsControl) {
+    then([&] {
+        for (const auto& have : win16::inspect::children(app.hwnd_settings)) {
+            const bool label = have.class_name == "static" ||
+                               (have.class_name == "button" && (have.style & 0x0F) == BS_PUSHBUTTON);
+            if (!label || have.title.empty()) continue;
+            std::string shown;
+            for (char c : have.title) {
+                if (c != '&') shown += c;
+            }
+            HDC dc = GetDC(have.hwnd);
+            const int width = LOWORD(GetTextExtent(dc, shown.c_str(), static_cast<int>(shown.size())));
+            ReleaseDC(have.hwnd, dc);
+            EXPECT_LE(width, have.client_w) << have.title;
+        }
+    });
+    EXPECT_EQ(run(), 0);
+}
+
 TEST_F(SettingsBoxTest, TheDialogShowsTheSettingsAtStart) {
     const struct {
         const char* ini;

@@ -1,8 +1,12 @@
 #include <functional>
 
+#include "gdi/bitmap.h"
+#include "gdi/surface.h"
 #include "gdi_fixture.h"
+#include "win16/presentation.h"
 
 using namespace win16::gdi::testing;
+using win16::display::Depth;
 
 namespace {
 
@@ -136,6 +140,70 @@ TEST_F(Blits, OverlappingCopyWithinOneSurface) {
     EXPECT_EQ(GetPixel(target.dc(), 3, 0), RGB(10, 0, 0));
     EXPECT_EQ(GetPixel(target.dc(), 4, 0), RGB(30, 0, 0));
     EXPECT_EQ(GetPixel(target.dc(), 5, 0), RGB(10, 0, 0));
+}
+
+// Rows overlap too: a copy down or up within one surface reads each row before it is
+// overwritten.
+TEST_F(Blits, OverlappingCopyBetweenRowsOfOneSurface) {
+    SurfaceDc target(2, 6);
+    const auto fill_column = [&] {
+        for (int y = 0; y < 6; ++y) SetPixel(target.dc(), 0, y, RGB(y * 40, 0, 0));
+    };
+    const auto column = [&] {
+        std::vector<int> reds;
+        for (int y = 0; y < 6; ++y) reds.push_back(GetRValue(GetPixel(target.dc(), 0, y)));
+        return reds;
+    };
+    fill_column();
+    BitBlt(target.dc(), 0, 2, 1, 4, target.dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(column(), (std::vector<int>{0, 40, 0, 40, 80, 120}));
+    fill_column();
+    BitBlt(target.dc(), 0, 0, 1, 4, target.dc(), 0, 2, SRCCOPY);
+    EXPECT_EQ(column(), (std::vector<int>{80, 120, 160, 200, 160, 200}));
+}
+
+// A copy large enough to be streamed into the surface lands exactly where a small one would,
+// counts its bytes and notes its rectangle, on both kinds of display.
+TEST_F(Blits, LargeCopyIntoASurfaceIsExact) {
+    struct Case {
+        Depth depth;
+        int width;
+    };
+    for (const Case c : {Case{Depth::TrueColor, 700}, Case{Depth::Colors256, 1300}}) {
+        SCOPED_TRACE(static_cast<int>(c.depth));
+        use_display(1400, 200, c.depth);
+        SurfaceDc target(1400, 200);
+        HDC memory = CreateCompatibleDC(target.dc());
+        HBITMAP bitmap = CreateCompatibleBitmap(target.dc(), c.width, 120);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        win16::gdi::PixelBuffer& pixels = *win16::gdi::bitmap_pixels(bitmap);
+        const std::uint32_t mask = win16::gdi::value_mask(pixels.format);
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < c.width; ++x) pixels.put(x, y, static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u) & mask);
+        }
+        win16::gdi::take_surface_changes(target.surface());
+        win16::gdi::reset_surface_bytes_blitted();
+        ASSERT_TRUE(BitBlt(target.dc(), 37, 11, c.width, 120, memory, 0, 0, SRCCOPY));
+
+        const win16::gdi::PixelBuffer& shown = target.surface()->pixels;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 1400; ++x) {
+                const bool inside = x >= 37 && x < 37 + c.width && y >= 11 && y < 131;
+                ASSERT_EQ(shown.get(x, y), inside ? pixels.get(x - 37, y - 11) : 0u) << x << ", " << y;
+            }
+        }
+        const int bytes_per_pixel = c.depth == Depth::TrueColor ? 4 : 1;
+        EXPECT_EQ(win16::gdi::surface_bytes_blitted(), std::uint64_t(c.width) * 120 * bytes_per_pixel);
+        const win16::gdi::SurfaceChanges changes = win16::gdi::take_surface_changes(target.surface());
+        ASSERT_EQ(changes.rects.size(), 1u);
+        EXPECT_EQ(changes.rects[0].left, 37);
+        EXPECT_EQ(changes.rects[0].top, 11);
+        EXPECT_EQ(changes.rects[0].right, 37 + c.width);
+        EXPECT_EQ(changes.rects[0].bottom, 131);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+    }
 }
 
 TEST_F(Blits, BadHandlesFailQuietly) {

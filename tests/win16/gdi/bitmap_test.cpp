@@ -100,3 +100,25 @@ TEST(Bitmaps, TrueColourBitsAndPenAndBrushDescriptions) {
     EXPECT_EQ(GetObject(pen, 2, two), 2);
     DeleteObject(pen);
 }
+
+// Large pixel blocks are kept for the next bitmap of their size: one made where a white one
+// lay must still start black.
+TEST(Bitmaps, ABitmapMadeWhereAFreedOneLayIsBlack) {
+    win16::display::configure(win16::display::Mode{640, 480, win16::display::Depth::TrueColor});
+    HDC memory = CreateCompatibleDC(HDC());
+    HDC screen = win16::gdi::open_screen_dc();
+    for (int round = 0; round < 3; ++round) {
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 1024, 512);
+        ASSERT_TRUE(bitmap);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        for (const POINT p : {POINT{0, 0}, POINT{1023, 511}, POINT{512, 256}}) {
+            EXPECT_EQ(GetPixel(memory, p.x, p.y), RGB(0, 0, 0)) << "round " << round;
+        }
+        PatBlt(memory, 0, 0, 1024, 512, WHITENESS);
+        EXPECT_EQ(GetPixel(memory, 1023, 511), RGB(255, 255, 255));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    win16::gdi::close_screen_dc(screen);
+    DeleteDC(memory);
+}

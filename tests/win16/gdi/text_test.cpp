@@ -51,9 +51,12 @@ TEST_F(Text, SystemFontMetrics) {
     EXPECT_EQ(metrics.average_width, 8);
     EXPECT_EQ(metrics.height, 16);
     EXPECT_EQ(HIWORD(GetTextExtent(target->dc(), "Ag", 2)), 16);
-    const int alphabet = text_width(target->dc(), "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_GE(alphabet, 26 * 7);
-    EXPECT_LE(alphabet, 26 * 9);
+    // The letters of both cases average about the dialog base unit, the lower-case ones less.
+    const int lower = text_width(target->dc(), "abcdefghijklmnopqrstuvwxyz");
+    const int upper = text_width(target->dc(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_GE(lower + upper, 52 * 7);
+    EXPECT_LE(lower + upper, 52 * 9);
+    EXPECT_LT(lower, upper);
     // A proportional font.
     EXPECT_LT(text_width(target->dc(), "iiii"), text_width(target->dc(), "WWWW"));
     EXPECT_EQ(GetTextExtent(target->dc(), "", 0), MAKELONG(0, 16));

@@ -103,4 +103,34 @@ TEST(GlobalMemory, SizesUseAllThirtyTwoBits) {
     EXPECT_FALSE(GlobalFree(huge));
 }
 
+// Any pointer into a block finds it, from its first byte to its last; pointers just outside,
+// into freed blocks or into other memory find none. Several hundred blocks, so a search that
+// went wrong between neighbours would show.
+TEST(GlobalMemory, HandleOfAPointerAnywhereInItsBlock) {
+    std::vector<HGLOBAL> blocks;
+    for (int i = 0; i < 400; ++i) blocks.push_back(GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(1 + 37 * (i % 9))));
+    for (HGLOBAL block : blocks) {
+        const auto* first = static_cast<const unsigned char*>(GlobalLock(block));
+        ASSERT_NE(first, nullptr);
+        const DWORD size = GlobalSize(block);
+        EXPECT_EQ(GlobalHandle(first), block);
+        EXPECT_EQ(GlobalHandle(first + size / 2), block);
+        EXPECT_EQ(GlobalHandle(first + size - 1), block);
+        // Past the end lies no block, or another one.
+        EXPECT_NE(GlobalHandle(first + size), block);
+        EXPECT_NE(GlobalHandle(first - 1), block);
+        EXPECT_FALSE(GlobalUnlock(block));  // the lock count is as it was
+    }
+    int on_stack = 0;
+    EXPECT_FALSE(GlobalHandle(&on_stack));
+    EXPECT_FALSE(GlobalHandle(nullptr));
+
+    const auto* freed = static_cast<const unsigned char*>(GlobalLock(blocks[7]));
+    GlobalUnlock(blocks[7]);
+    ASSERT_FALSE(GlobalFree(blocks[7]));
+    EXPECT_FALSE(GlobalHandle(freed));
+    blocks.erase(blocks.begin() + 7);
+    for (HGLOBAL block : blocks) EXPECT_FALSE(GlobalFree(block));
+}
+
 }  // namespace

@@ -44,6 +44,11 @@ void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);
+// The block that holds `pointer` anywhere from its first byte to its last, or 0. Win16 took
+// the selector of a far pointer, which every pointer into a block shares; here the pointer
+// itself. Found without walking the handles, so it may be asked for every pointer a call
+// takes.
+HGLOBAL GlobalHandle(const void* pointer);
 
 // --- modules and tasks ---------------------------------------------------------------
 // LoadLibrary fails with a value below HINSTANCE_ERROR (2: no such file, 11: not a valid
