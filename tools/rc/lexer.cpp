@@ -152,9 +152,11 @@ std::filesystem::path Lexer::find_include(const std::string& name, bool quoted) 
     std::vector<std::filesystem::path> dirs;
     if (quoted) dirs.push_back(top().dir);
     dirs.insert(dirs.end(), include_dirs_.begin(), include_dirs_.end());
+    // A name the file system refuses (too long, say) is one it cannot find, not an end.
+    std::error_code error;
     for (const auto& dir : dirs) {
         const auto candidate = dir / name;
-        if (std::filesystem::is_regular_file(candidate)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
     throw CompileError(pos_here(), "cannot find include file '" + name + "'");
 }

@@ -49,6 +49,26 @@ TEST(CompilerErrors, NameFileAndLine) {
     }
 }
 
+// A name longer than the file system takes is one the compiler cannot find (it used to
+// end the compiler with an exception).
+TEST(CompilerErrors, NamesTooLongForTheFileSystemAreNotFound) {
+    const std::string name(300, 'f');
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"\n#include \"" + name + "\"\n", "bad.rc:2: error: cannot find include file '" + name + "'"},
+        {"#include <" + name + ">\n", "bad.rc:1: error: cannot find include file '" + name + "'"},
+        {"i ICON \"" + name + "\"\n", "bad.rc:1: error: cannot find file '" + name + "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        EXPECT_FALSE(rc::parse_script_text("bad.rc", c.script, {std::filesystem::temp_directory_path()}, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 class PictureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
