@@ -5,6 +5,9 @@
 #   scripts/fuzz.sh [SECONDS]             every target: the decoder for SECONDS (default
 #                                         30), each of the others for half as long
 #   scripts/fuzz.sh SECONDS TARGET...     only the targets named, each for SECONDS
+#   scripts/fuzz.sh --parallel SECONDS TARGET...
+#                                         the targets named at once, each on one core at
+#                                         low priority (a long run beside other work)
 # Targets: sorndec (the photo decoder), profile (WIN.INI read and saved), script (the
 # headless session script), rc (the resource compiler's input), help (help files and the
 # help compiler). Fails when a fuzzer finds a crash, a leak, undefined behaviour, a broken
@@ -12,6 +15,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+parallel=0
+if [[ ${1:-} == --parallel ]]; then
+  parallel=1
+  shift
+fi
 seconds=${1:-30}
 shift $(($# > 0 ? 1 : 0))
 all=(sorndec profile script rc help)
@@ -76,26 +84,61 @@ for target in "${targets[@]}"; do
     *" $target "*) ;;
     *) echo "fuzz.sh: unknown target '$target' (${all[*]})" >&2; exit 2 ;;
   esac
-  time=$each
-  [[ $target == sorndec ]] && time=$decoder_time
+done
+
+# Runs one target for $2 seconds; its output goes to build/fuzz/<target>.log.
+fuzz_one() {
+  local target=$1 time=$2
   seeds_of "$target"
-  corpus=$build/corpus/$target
-  artifacts=$build/artifacts/$target
+  local corpus=$build/corpus/$target
+  local artifacts=$build/artifacts/$target
   mkdir -p "$corpus" "$artifacts"
-  kept=()
+  local kept=()
   [[ -d fuzz/corpus/$target ]] && kept=("fuzz/corpus/$target")
   # A dictionary of the target's words, where one helps it past its keywords.
-  dict=()
+  local dict=()
   [[ -f fuzz/dicts/$target.dict ]] && dict=("-dict=fuzz/dicts/$target.dict")
-  log=$build/$target.log
-  echo "== fuzzing $target for ${time} s"
   # -timeout: an input that keeps a target busy for seconds is a finding too.
-  if ! "$build/${target}_fuzz" -max_total_time="$time" -timeout=10 -rss_limit_mb="$(rss_limit_of "$target")" \
+  "${priority[@]}" "$build/${target}_fuzz" -max_total_time="$time" -timeout=10 -rss_limit_mb="$(rss_limit_of "$target")" \
     -max_len="$(max_len_of "$target")" "${dict[@]}" -artifact_prefix="$artifacts/" -print_final_stats=1 \
-    "$corpus" "$build/seeds/$target" "${kept[@]}" 2>"$log"; then
+    "$corpus" "$build/seeds/$target" "${kept[@]}" 2>"$build/$target.log"
+}
+
+# What a run of a target came to: its executions, or the end of its log and where the
+# input is when it found something.
+report() {
+  local target=$1 status=$2 log=$build/$1.log
+  if ((status != 0)); then
     tail -n 40 "$log" >&2
-    echo "fuzz.sh: the $target fuzzer found a problem; the input is in $top/$artifacts/" >&2
-    exit 1
+    echo "fuzz.sh: the $target fuzzer found a problem; the input is in $top/$build/artifacts/$target/" >&2
+    return 1
   fi
-  grep -E "stat::number_of_executed_units|Done" "$log" | tail -n 2
+  echo "$target: $(grep -E "^Done" "$log" | tail -n 1); $(grep -E "stat::peak_rss_mb" "$log" | tail -n 1)"
+}
+
+priority=()
+if ((parallel)); then
+  priority=(nice -n 10)
+  echo "== fuzzing ${targets[*]} at once for ${seconds} s"
+  pids=()
+  for target in "${targets[@]}"; do
+    fuzz_one "$target" "$seconds" &
+    pids+=($!)
+  done
+  failed=0
+  for i in "${!targets[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    report "${targets[$i]}" "$status" || failed=1
+  done
+  exit "$failed"
+fi
+
+for target in "${targets[@]}"; do
+  time=$each
+  [[ $target == sorndec ]] && time=$decoder_time
+  echo "== fuzzing $target for ${time} s"
+  status=0
+  fuzz_one "$target" "$time" || status=$?
+  report "$target" "$status" || exit 1
 done

@@ -1,6 +1,9 @@
 #include "soak_session.h"
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +81,12 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
     const std::vector<std::string> arguments = {"--host=headless", "--display=" + options.display,
                                                 "--windows-dir=" + windows.string(), "--program-dir=" + photos.string(),
                                                 "--script=" + script_file.string()};
+    // AddressSanitizer holds freed blocks back, by default up to 256 MB, which a sanitizer
+    // build shows as resident memory growing over the first few hundred photos; a small
+    // hold levels off within the warm-up. Options given in the environment come after it and
+    // win; other builds pay no heed to the variable.
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", ("quarantine_size_mb=4:" + std::string(asan_options ? asan_options : "")).c_str(), 1);
     shell_test::VmrProcess process(arguments, work / "errors.txt");
     std::uint32_t next_progress = 1000;
     for (std::string line = process.read_line(); !line.empty(); line = process.read_line()) {
@@ -128,6 +137,7 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
     if (result.photos() < options.photos) {
         fail(std::to_string(result.photos()) + " photos shown of the " + std::to_string(options.photos) + " wanted");
     }
+    if (result.failed == 0) fail("no broken file came up");
     if (result.warm_resident_kb == 0) {
         fail("no resident memory was read after the first " + std::to_string(options.warm_up_photos) + " photos");
     } else if (result.peak_resident_kb * 10 > result.warm_resident_kb * 11) {

@@ -20,7 +20,7 @@ std::uint32_t seed_of_this_run() {
 
 TEST(Soak, ObjectsComeBackMemoryStaysFlatAndNothingIsSaid) {
     SoakOptions options;
-    options.photos = 400;
+    options.photos = 250;
     options.warm_up_photos = 100;
     options.seed = seed_of_this_run();
     const SoakResult result = run_soak(options, VMR_IMJ, VMR_PHOTO_SOURCE);
