@@ -5,7 +5,7 @@
 # the photos shown, the `objects` counts at the start and the end, resident memory over the
 # run and the run time, and fails when a count does not come back, resident memory grows by
 # more than 10 % after the first 500 photos, or the program writes to standard error.
-#   scripts/soak.sh [--photos N] [--seed N] [--warm-up N] [--display WxHxB] [--work DIR]
+#   scripts/soak.sh [--photos N] [--seed N] [--warm-up N] [--depth 4|8|24] [--work DIR]
 # (the test command runs a short soak of a few hundred photos among the tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."

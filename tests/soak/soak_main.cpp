@@ -1,6 +1,8 @@
 // vmr_soak: the long soak run, its figures on standard output.
-//   vmr_soak [--photos N] [--seed N] [--warm-up N] [--display WxHxB] [--work DIR]
-// --work keeps the catalogue, WIN.INI, the script and standard error in DIR.
+//   vmr_soak [--photos N] [--seed N] [--warm-up N] [--depth 4|8|24] [--work DIR]
+// --depth: the bits of the 640 x 480 screen (8 unless given; the script's pointer moves and
+// clicks are laid out for that screen). --work keeps the catalogue, WIN.INI, the script and
+// standard error in DIR.
 // Exit code 0 when every check held, 1 when one failed, 2 for a bad argument.
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,8 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         const unsigned long number = std::strtoul(value.c_str(), &end, 10);
         const bool is_number = !value.empty() && *end == '\0';
-        if (arg == "--display") {
-            options.display = value;
+        if (arg == "--depth" && (value == "4" || value == "8" || value == "24")) {
+            options.display = "640x480x" + value;
         } else if (arg == "--work") {
             options.work_dir = value;
         } else if (arg == "--photos" && is_number && number > 0) {

@@ -18,7 +18,7 @@ struct SoakOptions {
     std::uint32_t photos = 300;          // decodes to reach, broken files included
     std::uint32_t seed = 1;              // of the script's random choices
     std::uint32_t warm_up_photos = 100;  // resident memory counts from here on
-    std::string display = "640x480x8";
+    std::string display = "640x480x8";  // 640 x 480 at any depth: the script is laid out for it
     bool progress = false;  // a line on standard error every 1,000 photos
     // Where the catalogue, WIN.INI, the script and standard error go, to be looked at
     // afterwards; empty: a scratch folder that goes when the run ends.
