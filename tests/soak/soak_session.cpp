@@ -120,11 +120,20 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
     result.seconds = seconds_since_start();
     result.errors = read_text(work / "errors.txt");
 
+    // A sample lands between photos or in the middle of one, a photo's bitmap more or less:
+    // the warm-up's level is the most it reached (up to the first sample after it), and what
+    // comes later is held against that.
+    bool warm = false;
     for (const MemorySample& sample : result.memory) {
-        if (sample.photos < options.warm_up_photos || sample.resident_kb == 0) continue;
-        if (result.warm_resident_kb == 0) result.warm_resident_kb = sample.resident_kb;
+        if (sample.resident_kb == 0) continue;
+        if (!warm) {
+            result.warm_resident_kb = std::max(result.warm_resident_kb, sample.resident_kb);
+            warm = sample.photos >= options.warm_up_photos;
+            continue;
+        }
         result.peak_resident_kb = std::max(result.peak_resident_kb, sample.resident_kb);
     }
+    if (!warm) result.warm_resident_kb = 0;
 
     auto fail = [&](const std::string& why) {
         if (result.failure.empty()) result.failure = why;

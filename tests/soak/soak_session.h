@@ -41,8 +41,8 @@ struct SoakResult {
     nlohmann::json objects_at_start;
     nlohmann::json objects_at_end;
     std::vector<MemorySample> memory;
-    long warm_resident_kb = 0;  // the first sample after the warm-up
-    long peak_resident_kb = 0;  // the largest sample after it
+    long warm_resident_kb = 0;  // the most the warm-up reached, to its first sample after
+    long peak_resident_kb = 0;  // the largest sample after that one
     double seconds = 0;
 
     std::uint32_t photos() const { return decoded + failed + aborted; }
