@@ -22,6 +22,12 @@ void note_device_changed(const Canvas& canvas, const IRect& device) {
     note_changed(canvas, canvas_rect(canvas, device));
 }
 
+// A fill of wide rows of a window or the screen larger than the caches hold is streamed past
+// them, as a large copy into one is (bitblt.cpp): the host reads those pixels once, later, to
+// show them. A smaller one stays in the cache, where a fill is faster than any stream.
+constexpr std::size_t kStreamedFillRow = 1024;
+constexpr std::size_t kStreamedFill = std::size_t{4} << 20;
+
 void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
     const IRect r = canvas_rect(canvas, device);
     if (r.empty()) return;
@@ -30,11 +36,19 @@ void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
     const bool wide = pixels.format == PixelFormat::Xrgb32;
     const std::uint32_t word = wide ? value : (value & 0xFF) * 0x01010101u;
     const std::size_t bpp = static_cast<std::size_t>(bytes_per_pixel(pixels.format));
+    const std::size_t row_bytes = static_cast<std::size_t>(r.width()) * bpp;
+    const bool stream = canvas.surface && row_bytes >= kStreamedFillRow &&
+                        row_bytes * static_cast<std::size_t>(r.height()) >= kStreamedFill;
     const PixelKernels& kernels = pixel_kernels();
     for (int y = r.top; y < r.bottom; ++y) {
-        kernels.fill_row(pixels.row(y) + static_cast<std::size_t>(r.left) * bpp, static_cast<std::size_t>(r.width()) * bpp,
-                         word);
+        std::uint8_t* row = pixels.row(y) + static_cast<std::size_t>(r.left) * bpp;
+        if (stream) {
+            stream_fill_row(row, row_bytes, word);
+        } else {
+            kernels.fill_row(row, row_bytes, word);
+        }
     }
+    if (stream) stream_fence();
 }
 
 // An operation that ignores the destination (PATCOPY, BLACKNESS, ...) is a fill; the others

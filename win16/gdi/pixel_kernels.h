@@ -66,6 +66,8 @@ struct PixelKernels {
 
 // The kernels of the path in use.
 const PixelKernels& pixel_kernels();
+// fill_row written past the cache in whole lines, as stream_row copies (SSE2, baseline).
+void stream_fill_row(std::uint8_t* dest, std::size_t bytes, std::uint32_t word);
 // Makes streamed stores visible to every reader, as ordinary stores are.
 void stream_fence();
 

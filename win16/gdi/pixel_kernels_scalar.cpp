@@ -146,6 +146,27 @@ const PixelKernels& scalar_kernels() {
     return kernels;
 }
 
+void stream_fill_row(std::uint8_t* dest, std::size_t bytes, std::uint32_t word) {
+#if defined(__x86_64__)
+    // The head keeps the word's phase: a row of 32-bit pixels starts on a 4-byte boundary,
+    // and a byte format's word is four equal bytes.
+    const std::size_t head = std::min(bytes, (64 - (reinterpret_cast<std::uintptr_t>(dest) & 63)) & 63);
+    fill_row(dest, head, word);
+    const __m128i v = _mm_set1_epi32(static_cast<int>(word));
+    std::size_t i = head;
+    for (; i + 64 <= bytes; i += 64) {
+        auto* d = reinterpret_cast<__m128i*>(dest + i);
+        _mm_stream_si128(d, v);
+        _mm_stream_si128(d + 1, v);
+        _mm_stream_si128(d + 2, v);
+        _mm_stream_si128(d + 3, v);
+    }
+    fill_row(dest + i, bytes - i, word);
+#else
+    fill_row(dest, bytes, word);
+#endif
+}
+
 void stream_fence() {
 #if defined(__x86_64__)
     _mm_sfence();

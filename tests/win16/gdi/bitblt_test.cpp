@@ -206,6 +206,32 @@ TEST_F(Blits, LargeCopyIntoASurfaceIsExact) {
     }
 }
 
+// A fill large enough to be streamed into the surface (several MiB of wide rows) sets every
+// pixel of its rectangle to the brush and nothing beside it, whatever the rows' alignment.
+TEST_F(Blits, LargeFillOfASurfaceIsExact) {
+    use_display(1700, 1000, Depth::TrueColor);
+    SurfaceDc target(1700, 1000);
+    const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const HGDIOBJ old = SelectObject(target.dc(), brush);
+    win16::gdi::take_surface_changes(target.surface());
+    ASSERT_TRUE(PatBlt(target.dc(), 3, 5, 1601, 990, PATCOPY));
+    const win16::gdi::PixelBuffer& shown = target.surface()->pixels;
+    const std::uint32_t ink = shown.get(3, 5);
+    EXPECT_NE(ink, 0u);
+    for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 1700; ++x) {
+            const bool inside = x >= 3 && x < 1604 && y >= 5 && y < 995;
+            ASSERT_EQ(shown.get(x, y), inside ? ink : 0u) << x << ", " << y;
+        }
+    }
+    const win16::gdi::SurfaceChanges changes = win16::gdi::take_surface_changes(target.surface());
+    ASSERT_EQ(changes.rects.size(), 1u);
+    EXPECT_EQ(changes.rects[0].right, 1604);
+    EXPECT_EQ(changes.rects[0].bottom, 995);
+    SelectObject(target.dc(), old);
+    DeleteObject(brush);
+}
+
 TEST_F(Blits, BadHandlesFailQuietly) {
     SurfaceDc target;
     EXPECT_FALSE(BitBlt(HDC(WORD{0x7777}), 0, 0, 1, 1, target.dc(), 0, 0, SRCCOPY));
