@@ -24,6 +24,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/scrnsaver.h>
 #include <dbus/dbus.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -110,11 +111,22 @@ Window make_window(Display* display, const Options& options, long events) {
     return window;
 }
 
+// A window manager that is still starting can let a map request go by unanswered: the
+// request is made again every two seconds until the window is mapped.
 void wait_mapped(Display* display, Window window) {
+    auto next_request = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     for (;;) {
         XEvent event;
-        XWindowEvent(display, window, StructureNotifyMask, &event);
-        if (event.type == MapNotify) return;
+        while (XCheckWindowEvent(display, window, StructureNotifyMask, &event)) {
+            if (event.type == MapNotify) return;
+        }
+        if (std::chrono::steady_clock::now() >= next_request) {
+            XMapRaised(display, window);
+            XFlush(display);
+            next_request += std::chrono::seconds(2);
+        }
+        pollfd wait{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&wait, 1, 100);
     }
 }
 
