@@ -50,7 +50,10 @@ drag_without_manager() {
   local left=$((from_x + 350)) top=$((from_y + 260))
   # The outline's top edge, over the peer's window (500..800, 300..500) and over the bare
   # desktop; the window has not moved.
+  # A person's drag goes on moving; on a loaded machine the first moves can pass before the
+  # drag has taken the pointer, so each look nudges the pointer a pixel and back.
   shows_outline() {
+    xdotool mousemove --sync $((from_x + 451)) $((from_y + 271)) mousemove --sync $((from_x + 450)) $((from_y + 270))
     x_screenshot "$work/screen.png" && outline_at $((left + 100)) $((top + 1)) && outline_at $((left + 20)) $((top + 1))
   }
   if ! x_poll shows_outline; then
