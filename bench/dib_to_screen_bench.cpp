@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "paired_timing.h"
 #include "photo_dib.h"
 #include "win16/display.h"
+#include "win16/window_surfaces.h"
 
 namespace {
 

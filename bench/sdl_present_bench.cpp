@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "sdl/native_windows.h"
+#include "host/sdl/native_windows.h"
 #include "win16/display.h"
 #include "win16/inspect.h"
 

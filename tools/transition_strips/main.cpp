@@ -10,9 +10,9 @@
 
 #include "dravelt.h"
 #include "effects.h"
-#include "host/headless/screenshot.h"
 #include "picture.h"
 #include "win16/display.h"
+#include "win16/headless.h"
 #include "win16/host.h"
 #include "win16/inspect.h"
 #include "win16/runtime.h"

@@ -4,7 +4,7 @@
 
 #include "gdi/driver.h"
 #include "gdi/surface.h"
-#include "gdi/window_dc.h"
+#include "win16/presentation.h"
 
 namespace win16::gdi {
 

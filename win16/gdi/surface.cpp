@@ -4,8 +4,8 @@
 
 #include "gdi/dc.h"
 #include "gdi/driver.h"
-#include "gdi/window_dc.h"
 #include "win16/display.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::gdi {
 

@@ -4,8 +4,8 @@
 #include "kernel/dos_names.h"
 #include "kernel/dos_paths.h"
 #include "kernel/host_listings.h"
+#include "win16/kernel.h"
 #include "win16/runtime.h"
-#include "win16/user.h"
 
 namespace fs = std::filesystem;
 

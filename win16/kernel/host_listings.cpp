@@ -10,6 +10,7 @@
 
 #include "kernel/change_stamp.h"
 #include "kernel/dos_names.h"
+#include "win16/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -146,3 +147,5 @@ std::uint64_t host_directory_reads() {
 }
 
 }  // namespace win16::kernel::testing
+
+std::uint64_t win16::host_directory_reads() { return win16::kernel::testing::host_directory_reads(); }

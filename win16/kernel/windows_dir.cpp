@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "kernel/quoted_text.h"
+#include "base/quoted_text.h"
 #include "win16/kernel.h"
 #include "win16/runtime.h"
 

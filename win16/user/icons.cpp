@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "user/icons.h"
 
 #include <array>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "user/nonclient.h"
 #include "user/nonclient_draw.h"
 #include "user/window_manager.h"
-#include "gdi/window_dc.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::user {
 

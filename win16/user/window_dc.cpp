@@ -1,7 +1,7 @@
 // Device contexts of windows on GDI's surfaces: GetDC, GetWindowDC, ReleaseDC, BeginPaint
 // and EndPaint. A child window draws on its top-level window's surface at its offset,
 // clipped to its own client area and to every parent's.
-#include "gdi/window_dc.h"
+#include "win16/window_surfaces.h"
 
 #include "user/delivery.h"
 #include "user/window_manager.h"

@@ -1,7 +1,7 @@
 // The help files built for the program load, and the Help menu's keywords lead somewhere.
 #include <gtest/gtest.h>
 
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace {
 

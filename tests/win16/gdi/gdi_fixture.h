@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "win16/display.h"
+#include "win16/presentation.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::gdi::testing {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mounted_dirs.h"
+#include "win16/kernel.h"
 #include "win16/runtime.h"
-#include "win16/user.h"
 
 namespace {
 

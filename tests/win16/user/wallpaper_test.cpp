@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "user_fixture.h"
 #include "win16/display.h"
+#include "win16/presentation.h"
 #include "win16/runtime.h"
 
 namespace win16::user::testing {

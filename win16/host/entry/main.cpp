@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_file.h"
+#include "base/quoted_text.h"
 #include "host/entry/options.h"
 #include "host/entry/sdl_library.h"
-#include "kernel/bounded_file.h"
-#include "kernel/quoted_text.h"
 #include "win16/entry.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kernel/quoted_text.h"
+#include "base/quoted_text.h"
 
 namespace win16::entry {
 

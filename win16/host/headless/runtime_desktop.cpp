@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/headless/screenshot.h"
 #include "host/headless/session_end.h"
 #include "host/headless/state_report.h"
 #include "win16/headless.h"

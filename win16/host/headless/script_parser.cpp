@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/quoted_text.h"
 #include "host/headless/script.h"
-#include "kernel/quoted_text.h"
 
 namespace win16::headless {
 

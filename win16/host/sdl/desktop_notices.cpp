@@ -1,4 +1,4 @@
-#include "desktop_notices.h"
+#include "host/sdl/desktop_notices.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,11 +1,11 @@
-#include "native_windows.h"
+#include "host/sdl/native_windows.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 
-#include "surface_pixels.h"
+#include "host/sdl/surface_pixels.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"
 #include "win16/user.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "win16/inspect.h"
-#include "screen_hold.h"
+#include "host/sdl/screen_hold.h"
 #include "win16/types.h"
 
 namespace win16::sdl {

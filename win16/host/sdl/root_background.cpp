@@ -1,4 +1,4 @@
-#include "root_background.h"
+#include "host/sdl/root_background.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "surface_pixels.h"
+#include "host/sdl/surface_pixels.h"
 #include "win16/presentation.h"
 
 namespace win16::sdl {

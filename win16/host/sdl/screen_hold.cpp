@@ -1,4 +1,4 @@
-#include "screen_hold.h"
+#include "host/sdl/screen_hold.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>

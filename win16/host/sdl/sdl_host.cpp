@@ -1,4 +1,4 @@
-#include "sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 #include <SDL2/SDL.h>
 
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "desktop_notices.h"
-#include "native_windows.h"
-#include "root_background.h"
-#include "sdl_keys.h"
-#include "session_waker.h"
-#include "x_desktop.h"
-#include "x_display_lost.h"
+#include "host/sdl/desktop_notices.h"
+#include "host/sdl/native_windows.h"
+#include "host/sdl/root_background.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/session_waker.h"
+#include "host/sdl/x_desktop.h"
+#include "host/sdl/x_display_lost.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
 #include "win16/presentation.h"

@@ -1,4 +1,4 @@
-#include "x_desktop.h"
+#include "host/sdl/x_desktop.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

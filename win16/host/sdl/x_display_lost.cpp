@@ -1,4 +1,4 @@
-#include "x_display_lost.h"
+#include "host/sdl/x_display_lost.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

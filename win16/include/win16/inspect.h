@@ -66,6 +66,15 @@ struct CursorInfo {
 };
 CursorInfo cursor();
 
+// An open dialog: the template it was made from, and whether DialogBox runs it (modal) or
+// CreateDialog made it (modeless).
+struct DialogInfo {
+    HWND hwnd;
+    std::string template_name;
+    bool modal = false;
+};
+std::vector<DialogInfo> open_dialogs();  // most recently created first
+
 // Every message that reaches a window procedure, as it reaches it: `posted` when it came
 // through DispatchMessage, else sent (SendMessage, or by USER itself).
 struct Delivery {

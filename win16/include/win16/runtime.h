@@ -82,11 +82,17 @@ void set_module_dir(const std::filesystem::path& dir);
 // another; empty gives the default back).
 std::filesystem::path help_dir();
 void set_help_dir(const std::filesystem::path& dir);
+// The host file of a help file (WinHelp's argument): one named without a directory lies in
+// help_dir(), found without regard to case as a DOS name; one with a directory is a DOS path.
+std::optional<std::filesystem::path> resolve_help_file(const std::string& name);
 
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();
 std::size_t live_proc_instances();
 std::size_t live_menus();  // LoadMenu's menus and their pop-ups not yet destroyed
+// Host folders read for the DOS view since the process started; a kept listing serves later
+// lookups until its folder changes.
+std::uint64_t host_directory_reads();
 
 // --- modules -------------------------------------------------------------------------
 // A module registered in process stands in for the shared object of that name. The table

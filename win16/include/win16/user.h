@@ -213,15 +213,6 @@ void DrawMenuBar(HWND hwnd);
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
-constexpr UINT DDL_READWRITE = 0x0000;
-constexpr UINT DDL_READONLY = 0x0001;
-constexpr UINT DDL_HIDDEN = 0x0002;
-constexpr UINT DDL_SYSTEM = 0x0004;
-constexpr UINT DDL_DIRECTORY = 0x0010;
-constexpr UINT DDL_ARCHIVE = 0x0020;
-constexpr UINT DDL_DRIVES = 0x4000;
-constexpr UINT DDL_EXCLUSIVE = 0x8000;
-
 HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND parent, DLGPROC proc);
 int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc);
 void EndDialog(HWND dialog, int result);

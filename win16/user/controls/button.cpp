@@ -1,9 +1,9 @@
-#include "controls/button.h"
+#include "user/controls/button.h"
 
 #include <vector>
 
-#include "controls/button_paint.h"
-#include "controls/control_common.h"
+#include "user/controls/button_paint.h"
+#include "user/controls/control_common.h"
 #include "win16/inspect.h"
 
 namespace win16::controls {

@@ -1,6 +1,6 @@
-#include "controls/button_paint.h"
+#include "user/controls/button_paint.h"
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 
 namespace win16::controls {
 

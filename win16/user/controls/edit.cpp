@@ -1,9 +1,9 @@
-#include "controls/edit.h"
+#include "user/controls/edit.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 
 namespace win16::controls {
 

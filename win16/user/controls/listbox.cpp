@@ -1,11 +1,11 @@
-#include "controls/listbox.h"
+#include "user/controls/listbox.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "controls/control_common.h"
-#include "controls/listbox_items.h"
-#include "controls/scroll_paint.h"
+#include "user/controls/control_common.h"
+#include "user/controls/listbox_items.h"
+#include "user/controls/scroll_paint.h"
 #include "win16/runtime.h"
 
 namespace win16::controls {

@@ -1,4 +1,4 @@
-#include "controls/listbox_items.h"
+#include "user/controls/listbox_items.h"
 
 #include <algorithm>
 

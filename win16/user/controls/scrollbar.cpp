@@ -1,9 +1,9 @@
-#include "controls/scrollbar.h"
+#include "user/controls/scrollbar.h"
 
 #include <algorithm>
 
-#include "controls/control_common.h"
-#include "controls/scroll_paint.h"
+#include "user/controls/control_common.h"
+#include "user/controls/scroll_paint.h"
 
 namespace win16::controls {
 

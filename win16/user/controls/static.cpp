@@ -1,6 +1,6 @@
-#include "controls/static.h"
+#include "user/controls/static.h"
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 
 namespace win16::controls {
 

@@ -1,7 +1,7 @@
-#include "dialogs/dialog_create.h"
+#include "user/dialogs/dialog_create.h"
 
-#include "dialogs/dialog_navigation.h"
-#include "dialogs/dialog_state.h"
+#include "user/dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_state.h"
 
 namespace win16::dialogs {
 

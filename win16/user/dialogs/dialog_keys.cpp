@@ -1,9 +1,9 @@
 // IsDialogMessage: the keyboard interface every dialog shares. Tab and Shift+Tab go through
 // the tab stops, arrow keys through a group, Enter presses a button, Esc cancels, and
 // mnemonics reach their controls. Everything else for the dialog is dispatched as usual.
-#include "controls/control_common.h"
-#include "dialogs/dialog_navigation.h"
-#include "dialogs/dialog_state.h"
+#include "user/controls/control_common.h"
+#include "user/dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_state.h"
 
 using namespace win16::dialogs;
 

@@ -1,9 +1,9 @@
-#include "dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_navigation.h"
 
 #include <cctype>
 #include <vector>
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 #include "win16/inspect.h"
 
 namespace win16::dialogs {

@@ -1,8 +1,8 @@
 // The dialog manager's window class: the dialog's own procedure first, then the defaults
 // every dialog shares (Close as Cancel, focus kept across deactivation, the default button).
-#include "controls/control_common.h"
-#include "dialogs/dialog_navigation.h"
-#include "dialogs/dialog_state.h"
+#include "user/controls/control_common.h"
+#include "user/dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_state.h"
 
 namespace win16::dialogs {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_create.h"
+#include "user/dialogs/dialog_create.h"
 #include "win16/gdi.h"
 
 namespace {

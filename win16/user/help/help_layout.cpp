@@ -1,4 +1,4 @@
-#include "help/help_layout.h"
+#include "user/help/help_layout.h"
 
 #include <algorithm>
 

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/control_common.h"
-#include "controls/system_classes.h"
-#include "help/help_layout.h"
-#include "help/help_viewer.h"
-#include "kernel/dos_paths.h"
-#include "user/help_file.h"
+#include "help_format/help_file.h"
+#include "user/controls/control_common.h"
+#include "user/controls/system_classes.h"
+#include "user/help/help_layout.h"
+#include "user/help/help_viewer.h"
 #include "user/window.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
@@ -39,11 +38,10 @@ struct Viewer {
 
 std::unique_ptr<Viewer> viewer;
 
-// A help file named without a directory lies in the executable's folder (found without regard
-// to case, as a DOS name), not in the photos folder C:\VMR\; one with a directory is a DOS path.
+// A help file named without a directory lies in the executable's folder, not in the photos
+// folder C:\VMR\.
 std::optional<help::HelpFile> open_help_file(const std::string& name) {
-    const bool bare = name.find_first_of("\\/:") == std::string::npos;
-    const auto host = bare ? kernel::find_host_entry(help_dir(), name) : resolve_dos_path(name);
+    const auto host = resolve_help_file(name);
     if (!host) return std::nullopt;
     std::string error;
     return help::load_help_file(*host, &error);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "sdl/native_windows.h"
+#include "host/sdl/native_windows.h"
 #include "win16/display.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "help_format/help_file.h"
 #include "user/help/help_viewer.h"
-#include "user/help_file.h"
 #include "win16/runtime.h"
 
 namespace win16::user::testing {

@@ -1,10 +1,10 @@
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 #include <array>
 #include <cstring>
 
-#include "kernel/bounded_file.h"
-#include "kernel/quoted_text.h"
+#include "base/bounded_file.h"
+#include "base/quoted_text.h"
 
 namespace win16::help {
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace {
 
