@@ -52,6 +52,7 @@ const std::map<std::string, std::string>& public_header_owners() {
         {"win16/messages.h", "user"},
         {"win16/styles.h", "user"},
         {"win16/user.h", "user"},
+        {"win16/us_keyboard.h", "user"},
         {"windows.h", "user"},
         {"win16/headless.h", "headless"},
         {"win16/sdl_host_entry.h", "sdl"},

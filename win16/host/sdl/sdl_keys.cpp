@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_keys.h"
 
 #include "win16/messages.h"
+#include "win16/us_keyboard.h"
 
 namespace win16::sdl {
 
@@ -50,19 +51,8 @@ WORD virtual_key_of(SDL_Keycode key) {
     case SDLK_KP_DIVIDE: return VK_DIVIDE;
     case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
     case SDLK_SCROLLLOCK: return VK_SCROLL;
-    // US layout punctuation, as the Windows 3.1 keyboard driver numbered it.
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+    // US layout punctuation: SDL names those keys by the character they type without Shift.
+    default: return key > 0 && key < 0x80 ? keyboard::punctuation_key_of(static_cast<char>(key)) : WORD{0};
     }
 }
 
