@@ -105,6 +105,7 @@ void take_style(Button& b, DWORD style) {
 
 LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Button& b = buttons.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, b); })) return *painted;
     switch (message) {
     case WM_CREATE:
         take_style(b, window_style(hwnd));
@@ -118,17 +119,11 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         // A group box frames other controls and lets the mouse through to them, as in Windows.
         if (b.kind == BS_GROUPBOX) return HTTRANSPARENT;
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT:
-        paint(hwnd, b);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // painting covers the whole button
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         redraw(hwnd);
         return result;
     }
-    case WM_ENABLE:
     case WM_SETFOCUS:
         redraw(hwnd);
         return 0;

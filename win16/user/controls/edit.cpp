@@ -194,6 +194,7 @@ void paint(HWND hwnd, const Edit& e) {
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Edit& e = edits.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, e); })) return *painted;
     switch (message) {
     case WM_CREATE: {
         e.password = (window_style(hwnd) & ES_PASSWORD) != 0;
@@ -214,14 +215,6 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return get_text(e, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(e.text.size());
-    case WM_PAINT:
-        paint(hwnd, e);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
     case WM_SETFOCUS:
         redraw(hwnd);
         notify_parent(hwnd, EN_SETFOCUS);

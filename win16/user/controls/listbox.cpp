@@ -209,6 +209,7 @@ LRESULT add_directory(HWND hwnd, ListBox& lb, UINT type, LPCSTR pattern) {
 
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ListBox& lb = boxes.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, lb); })) return *painted;
     switch (message) {
     case WM_CREATE: {
         const DWORD style = window_style(hwnd);
@@ -222,14 +223,6 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT:
-        paint(hwnd, lb);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         redraw(hwnd);

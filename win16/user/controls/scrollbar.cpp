@@ -101,6 +101,7 @@ void paint(HWND hwnd, const ScrollBar& sb) {
 
 LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ScrollBar& sb = bars.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, sb); })) return *painted;
     switch (message) {
     case WM_CREATE:
         sb.vertical = (window_style(hwnd) & SBS_VERT) != 0;
@@ -110,12 +111,6 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_PAINT:
-        paint(hwnd, sb);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
     case WM_SETFOCUS:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;

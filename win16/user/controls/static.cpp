@@ -71,6 +71,7 @@ void paint(HWND hwnd, const Static& s) {
 
 LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Static& s = statics.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, s); })) return *painted;
     switch (message) {
     case WM_CREATE: {
         const DWORD style = window_style(hwnd);
@@ -84,19 +85,11 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
-    case WM_PAINT:
-        paint(hwnd, s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, FALSE);
         return result;
     }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
     case STM_GETICON:
         return s.icon.value;
     case STM_SETICON: {
