@@ -68,9 +68,7 @@ void ProgramTest::SetUp() {
     win16::user::reset_session();
     app = AppState{};
     installs = removals = waits_without_steps = 0;
-    std::string pattern = (std::filesystem::temp_directory_path() / "vmr-program-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = scratch.path();
     std::filesystem::create_directories(root / "windows");
     // The help files lie beside the built program, its photos in photos/ there.
     win16::set_help_dir(VMR_BIN_DIR);
@@ -89,8 +87,6 @@ void ProgramTest::TearDown() {
     win16::set_mounts({});
     win16::set_help_dir({});
     win16::use_real_clock();
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
 }
 
 int ProgramTest::run_program() {

@@ -14,6 +14,7 @@
 #include "settings/password_form.h"
 #include "shell/app_state.h"
 #include "shell/settings_store.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -23,17 +24,10 @@ namespace fs = std::filesystem;
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Unique per process: other checkouts may run the same tests at the same time.
-        std::string pattern = (fs::temp_directory_path() / "vmr_settings_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "program");
         fs::create_directories(root_ / "windows");
         win16::set_mounts({root_ / "program", root_ / "windows"});
         app = AppState{};
-    }
-    void TearDown() override {
-        if (!root_.empty()) fs::remove_all(root_);
     }
 
     fs::path win_ini() const { return root_ / "windows" / "WIN.INI"; }
@@ -63,7 +57,9 @@ protected:
         return lines;
     }
 
-    fs::path root_;
+    // Unique per process: other checkouts may run the same tests at the same time.
+    vmr_test::TempDir scratch_{"vmr-settings"};
+    const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(SettingsStoreTest, MissingSectionGivesTheDefaults) {

@@ -29,21 +29,11 @@ std::string read_text(const std::filesystem::path& path) {
 // the test's own (so that a second copy finds the first), apart from other tests and from
 // whatever the machine's is.
 const std::filesystem::path& runtime_dir() {
-    static const ScratchDir dir;
+    static const vmr_test::TempDir dir{"vmr-shell"};
     return dir.path();
 }
 
 }  // namespace
-
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vmr-shell-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
 
 VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file,
                        const std::filesystem::path& executable) {

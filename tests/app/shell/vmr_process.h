@@ -10,20 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "temp_dir.h"
+
 namespace shell_test {
-
-// A private scratch directory, removed with everything in it when it goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One start of vmr in its own process, its standard output read line by line.
 class VmrProcess {
@@ -88,7 +77,7 @@ public:
     const std::filesystem::path& work_dir() const { return work_.path(); }
 
 private:
-    ScratchDir work_;
+    vmr_test::TempDir work_{"vmr-shell"};
     std::filesystem::path windows_dir_;
     std::filesystem::path executable_ = VMR_PROGRAM;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sorndec.h"
+#include "temp_dir.h"
 #include "test_photos.h"
 
 namespace sorndec_test {
@@ -47,6 +48,7 @@ protected:
     // block and that a successful one hands back exactly one, unlocked, which it frees.
     Expanded expand(const std::string& name, DWORD flags, SorndecAbortProc abort_proc = nullptr) const;
 
+    vmr_test::TempDir scratch{"vmr-sorndec"};
     std::filesystem::path root;
     std::filesystem::path program;
 };

@@ -11,6 +11,7 @@
 #include "corpus/photo_corpus.h"
 #include "corpus/results_table.h"
 #include "corpus/tools.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -19,15 +20,9 @@ using corpus::RgbImage;
 class ImjConformance : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vmr-imj-conformance-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = scratch.path();
         std::filesystem::create_directories(root / "corpus");
         std::filesystem::create_directories(root / "photos");
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     // `imj add` of `file` under `name`, at full size; its message on failure.
@@ -37,6 +32,7 @@ protected:
                                 root / "imj.out");
     }
 
+    vmr_test::TempDir scratch{"vmr-imj-conformance"};
     std::filesystem::path root;
 };
 

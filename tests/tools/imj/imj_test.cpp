@@ -13,6 +13,7 @@
 #include <string>
 
 #include "photo_names.h"
+#include "temp_dir.h"
 #include "test_photos.h"
 
 namespace {
@@ -28,15 +29,9 @@ struct ToolRun {
 class ImjTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vmr-imj-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = scratch.path();
         photos = root / "photos";
         std::filesystem::create_directories(photos);
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     ToolRun imj(const std::string& args) const {
@@ -90,6 +85,7 @@ protected:
 
     std::vector<std::string> names() const { return imj::photo_files(photos); }
 
+    vmr_test::TempDir scratch{"vmr-imj"};
     std::filesystem::path root;
     std::filesystem::path photos;
 };

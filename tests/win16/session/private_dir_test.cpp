@@ -6,13 +6,14 @@
 
 #include <fstream>
 
+#include "file_modes.h"
 #include "temp_dir.h"
 
 namespace win16::session {
 namespace {
 
 using testing::mode_of;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 constexpr uid_t kNobody = 65534;
 

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_modes.h"
 #include "temp_dir.h"
 
 namespace win16::session {
 namespace {
 
-using testing::TempDir;
+using vmr_test::TempDir;
 
 const std::string kKey = "name:test";
 

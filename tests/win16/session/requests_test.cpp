@@ -18,7 +18,7 @@ namespace win16::session {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 // Sends raw bytes from a socket of its own, as a confused or hostile program might.
 void send_text(const std::filesystem::path& path, const std::string& text) {

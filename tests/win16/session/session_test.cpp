@@ -14,7 +14,7 @@ namespace win16::session {
 namespace {
 
 using testing::PeerProcess;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 class SessionTest : public ::testing::Test {
 protected:

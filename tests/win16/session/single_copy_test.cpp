@@ -22,7 +22,7 @@ namespace win16::session {
 namespace {
 
 using testing::PeerProcess;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 // A virtual X server of the test's own; its display number comes back on a pipe.
 class XServer {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "user_fixture.h"
 #include "win16/display.h"
 #include "win16/presentation.h"
@@ -72,17 +73,13 @@ protected:
         UserTest::SetUp();
         host::install(&desktop_host);
         display::configure(display::Mode{640, 480, display::Depth::TrueColor});
-        std::string pattern = (fs::temp_directory_path() / "vmr-wallpaper-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = scratch.path();
         fs::create_directories(root / "windows");
         fs::create_directories(root / "program");
         set_mounts({root / "program", root / "windows"});
     }
     void TearDown() override {
         set_mounts({});
-        std::error_code error;
-        fs::remove_all(root, error);
         UserTest::TearDown();
         // The next test finds the desktop black again.
         display::configure(display::Mode{640, 480, display::Depth::TrueColor});
@@ -114,6 +111,7 @@ protected:
     }
 
     DesktopHost desktop_host;
+    vmr_test::TempDir scratch{"vmr-wallpaper"};
     fs::path root;
 };
 

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,17 +41,10 @@ std::string dead_display() {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vmr-startup-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         fs::create_directories(dir / "runtime");
         fs::permissions(dir / "runtime", fs::perms::owner_all);
         fs::create_directories(dir / "windows");
         std::ofstream(dir / "session.txt") << "wait 100\n";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // Runs the probe program in the test's directory with nothing of the machine's desktop or
@@ -69,7 +64,8 @@ protected:
         return result;
     }
 
-    fs::path dir;
+    vmr_test::TempDir scratch{"vmr-startup"};
+    const fs::path& dir = scratch.path();
 };
 
 struct Case {
