@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace shell_test {
@@ -21,9 +22,7 @@ public:
     // error goes to `error_file`.
     VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file,
                const std::filesystem::path& executable = VMR_PROGRAM);
-    ~VmrProcess();  // kills it when it still runs
-    VmrProcess(const VmrProcess&) = delete;
-    VmrProcess& operator=(const VmrProcess&) = delete;
+    // Killed when it still runs as it goes.
 
     // The next line of output; "" when the output ended or nothing came for a long while
     // (so that a hanging program fails the test instead of hanging it).
@@ -31,12 +30,10 @@ public:
     std::vector<std::string> read_rest();
     // The exit code once it ended; -1 when it had to be killed or died of a signal.
     int wait_exit();
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return child_.pid(); }
 
 private:
-    pid_t pid_ = -1;
-    int from_child_ = -1;
-    std::string buffered_;
+    vmr_test::ChildProcess child_;
 };
 
 // A copy of the built program in `folder` laid out as the build lays it out: the executable
