@@ -1,6 +1,6 @@
 // Start-up of the whole program, headless, to its settings dialog: with 1,000 photos in the
 // program directory against none. Each run is a process of its own, from its start until it
-// has shown the settings (and ended, as the empty session script ends the session at once).
+// has shown the settings (and ended, as the empty headless script ends the session at once).
 // The goal: 1,000 photos cost at most 50 ms more. A second benchmark counts what a start-up
 // reads, from outside the program: how often it lists the Windows directory and the photos
 // folder and opens WIN.INI (once each is the goal).

@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr int kPasswordField = 7000;
-constexpr int kPasswordLength = 9;
+constexpr int ID_PASSWORD_FIELD = 7000;
+constexpr int PASSWORD_LENGTH = 9;
 
 void check_typed_password(HWND dialog) {
-    char typed[kPasswordLength + 1] = {};
-    GetDlgItemText(dialog, kPasswordField, typed, sizeof typed);
+    char typed[PASSWORD_LENGTH + 1] = {};
+    GetDlgItemText(dialog, ID_PASSWORD_FIELD, typed, sizeof typed);
     if (password_matches(typed)) {
         app.password_ok = 1;
     }
@@ -24,7 +24,7 @@ extern "C" BOOL CALLBACK PASSWORD_ENTRY(HWND dialog, UINT message, WPARAM wParam
     case WM_INITDIALOG:
         ShowCursor(TRUE);
         app.password_ok = 0;
-        SendDlgItemMessage(dialog, kPasswordField, EM_LIMITTEXT, kPasswordLength, 0);
+        SendDlgItemMessage(dialog, ID_PASSWORD_FIELD, EM_LIMITTEXT, PASSWORD_LENGTH, 0);
         return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK) {

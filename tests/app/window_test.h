@@ -36,7 +36,7 @@ protected:
         win16::display::configure(display_mode());
         win16::use_virtual_clock();
         win16::host::install(&host);
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         app = AppState{};
         root = scratch.path();
         program = root / "program";
@@ -47,7 +47,7 @@ protected:
     }
 
     void TearDown() override {
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         win16::host::install(nullptr);
         win16::set_mounts({});
         win16::use_real_clock();

@@ -4,7 +4,7 @@
 
 #include "user/delivery.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 #include "win16/display.h"
 
@@ -18,7 +18,7 @@ bool is_default(int v) { return v == CW_USEDEFAULT; }
 
 // Windows places default overlapped windows in a cascade from the top-left corner.
 POINT default_position() {
-    int n = session().next_default_position++ % 8;
+    int n = wm_state().next_default_position++ % 8;
     return POINT{static_cast<std::int16_t>(kCascadeStep * (n + 1)), static_cast<std::int16_t>(kCascadeStep * (n + 1))};
 }
 

@@ -4,7 +4,7 @@
 
 #include "user/delivery.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/sys_command.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
@@ -64,7 +64,7 @@ HWND top_level_handle(HWND hwnd) {
 }
 
 LRESULT system_key(Window& w, UINT message, WPARAM vk, LPARAM lParam) {
-    Session& s = session();
+    WmState& s = wm_state();
     bool alt = (static_cast<DWORD>(lParam) & (1u << 29)) != 0;
     if (message == WM_SYSKEYDOWN) {
         s.alt_alone = vk == VK_MENU;
@@ -188,7 +188,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSKEYUP:
             return system_key(*w, message, wParam, lParam);
         case WM_KEYDOWN:
-            session().alt_alone = false;
+            wm_state().alt_alone = false;
             return 0;
         case WM_SYSCHAR:
             if (wParam == VK_RETURN && w->placement == Placement::Minimized) {
@@ -209,4 +209,4 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void MessageBeep(UINT) { ++session().beeps; }
+void MessageBeep(UINT) { ++wm_state().beeps; }

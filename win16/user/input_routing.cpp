@@ -5,7 +5,7 @@
 
 #include "user/delivery.h"
 #include "user/keyboard_chars.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 #include "win16/inspect.h"
 
@@ -25,7 +25,7 @@ LPARAM key_lparam(WORD vk, bool alt, bool was_down, bool up) {
 }
 
 void route_key(const host::InputEvent& e) {
-    Session& s = session();
+    WmState& s = wm_state();
     bool down = e.kind == host::InputKind::KeyDown;
     WORD vk = e.vk & 0xFF;
     bool was_down = s.keys_down[vk];
@@ -49,7 +49,7 @@ void route_key(const host::InputEvent& e) {
 }
 
 void route_char(const host::InputEvent& e) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND target = s.focus ? s.focus : s.active;
     Window* w = find(target);
     if (!w || w->foreign || !really_enabled(*w) || e.ch == 0) return;
@@ -63,7 +63,7 @@ bool point_in_window(const Window& w, POINT pt) {
     return contains(r, pt);
 }
 
-WPARAM button_state(const Session& s) {
+WPARAM button_state(const WmState& s) {
     WPARAM k = 0;
     if (s.keys_down[VK_LBUTTON]) k |= MK_LBUTTON;
     if (s.keys_down[VK_RBUTTON]) k |= MK_RBUTTON;
@@ -92,7 +92,7 @@ WORD button_key(host::MouseButton b) {
 }
 
 // A second press of the same button on the same window, soon and near enough.
-bool is_double_click(Session& s, HWND target, UINT message, POINT pt) {
+bool is_double_click(WmState& s, HWND target, UINT message, POINT pt) {
     const ButtonClick& last = s.last_click;
     bool dbl = last.hwnd == target && last.message == message && now() - last.time <= GetDoubleClickTime() &&
                std::abs(pt.x - last.pt.x) <= kDoubleClickDistance && std::abs(pt.y - last.pt.y) <= kDoubleClickDistance;
@@ -104,7 +104,7 @@ bool is_double_click(Session& s, HWND target, UINT message, POINT pt) {
 }
 
 void route_mouse(UINT client_message, POINT pt) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND target;
     LRESULT hit = HTCLIENT;
     bool captured = static_cast<bool>(s.capture);
@@ -163,7 +163,7 @@ void route_mouse(UINT client_message, POINT pt) {
 }  // namespace
 
 void inject_input(const host::InputEvent& e) {
-    Session& s = session();
+    WmState& s = wm_state();
     switch (e.kind) {
         case host::InputKind::KeyDown:
         case host::InputKind::KeyUp:
@@ -221,7 +221,7 @@ HWND WindowFromPoint(POINT pt) {
 
 std::int16_t GetKeyState(int vk) {
     if (vk < 0 || vk > 0xFF) return 0;
-    return session().keys_read[static_cast<std::size_t>(vk)] ? static_cast<std::int16_t>(0x8000) : 0;
+    return wm_state().keys_read[static_cast<std::size_t>(vk)] ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
 UINT GetDoubleClickTime() { return 500; }

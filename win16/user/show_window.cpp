@@ -3,7 +3,7 @@
 #include "user/delivery.h"
 #include "user/foreign_windows.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 
 namespace win16::user {
@@ -55,9 +55,9 @@ void minimize(Window& target, bool activate_next) {
     Window* w = find(hwnd);
     if (!w) return;
     // A minimised window keeps no focus; keys then reach the active window as system keys.
-    if (Window* focus = find(session().focus); focus && is_descendant(w, focus)) set_focus(HWND{});
+    if (Window* focus = find(wm_state().focus); focus && is_descendant(w, focus)) set_focus(HWND{});
     if (!(w = find(hwnd))) return;
-    if (activate_next && session().active == hwnd) {
+    if (activate_next && wm_state().active == hwnd) {
         if (Window* next = next_window_to_activate(w)) activate(next, WA_ACTIVE);
     }
     if ((w = find(hwnd))) invalidate_all(*w);
@@ -96,7 +96,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             shown = show(hwnd);
             if ((w = find(hwnd)) && top_level) minimize(*w, command == SW_MINIMIZE);
             // SW_MINIMIZE passes activation on even when the window was minimised already.
-            if ((w = find(hwnd)) && top_level && command == SW_MINIMIZE && session().active == hwnd) {
+            if ((w = find(hwnd)) && top_level && command == SW_MINIMIZE && wm_state().active == hwnd) {
                 if (Window* next = next_window_to_activate(w)) activate(next, WA_ACTIVE);
             }
             if ((w = find(hwnd)) && top_level && command == SW_SHOWMINIMIZED) activate(w, WA_ACTIVE);

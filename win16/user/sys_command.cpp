@@ -1,7 +1,7 @@
 #include "user/sys_command.h"
 
 #include "user/menus/menu_tracking.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
 

@@ -119,7 +119,7 @@ ATOM register_builtin_class(const WNDCLASS& wc);
 // The one lookup of top-level windows by class and title (find_window.cpp).
 HWND find_top_level(LPCSTR class_name, LPCSTR title);
 
-// --- task of the session (window_tree.cpp) -------------------------------------------
+// --- the program's task (window_tree.cpp) --------------------------------------------
 HTASK current_task();
 
 }  // namespace win16::user

@@ -196,7 +196,7 @@ void PresentationTest::TearDown() {
 void PresentationTest::start(const win16::display::Mode& mode, bool show_full_screen) {
     // A table of cases starts afresh for each: no windows, no program, a zeroed state.
     win16::unload_program();
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     app = AppState{};
     lstrcpy(app.program_dir, "C:\\VMR\\");
     decoder = DecoderScript{};

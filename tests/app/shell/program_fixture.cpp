@@ -65,7 +65,7 @@ void ProgramTest::SetUp() {
     win16::display::configure({640, 480, win16::display::Depth::TrueColor});
     win16::use_virtual_clock();
     win16::host::install(&host);
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     app = AppState{};
     installs = removals = waits_without_steps = 0;
     root = scratch.path();
@@ -79,7 +79,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     win16::unregister_module("VARNOKE");
     win16::unregister_module("SORNDEC");
     win16::unregister_module("DRAVELT");

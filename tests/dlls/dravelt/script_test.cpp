@@ -1,4 +1,4 @@
-// A headless session script reaches a chosen transition with `at transition N`: its
+// A headless script reaches a chosen transition with `at transition N`: its
 // screenshot shows the frame reached, and `state` lists the transitions drawn.
 #include <png.h>
 #include <stdlib.h>

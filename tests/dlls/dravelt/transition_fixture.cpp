@@ -55,7 +55,7 @@ void TransitionTest::start(win16::display::Depth depth) {
     win16::display::configure({kScreenWidth, kScreenHeight, depth});
     win16::use_virtual_clock();
     win16::host::install(&host);
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     WNDCLASS wc{};
     wc.lpfnWndProc = SCREEN_PROC;
     wc.lpszClassName = "dravelt_screen";
@@ -85,7 +85,7 @@ void TransitionTest::stop() {
     DeleteObject(picture);
     DeleteDC(picture_dc);
     ReleaseDC(window, window_dc);
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     win16::host::install(nullptr);
     win16::use_real_clock();
     host = FrameHost{};

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         leave();
-        user::reset_session();
+        user::reset_window_manager();
     }
 
     void join_as(const std::string& name, const std::filesystem::path& windows_dir = "/nowhere") {

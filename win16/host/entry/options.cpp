@@ -190,7 +190,7 @@ std::string usage(const std::string& program_name) {
            "  --session=NAME           programs of one session see each other's windows\n"
            "  --tick=N                 where the headless clock starts (default 65536)\n"
            "  --clock=virtual|real     the headless host's clock (default virtual)\n"
-           "  --script=FILE            the session script the headless host plays\n"
+           "  --script=FILE            the script the headless host plays\n"
            "  -h, --help               this help\n"
            "  -V, --version            the version\n";
 }

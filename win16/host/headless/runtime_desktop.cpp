@@ -101,7 +101,7 @@ void RuntimeDesktop::end_session() { end_windows_session(); }
 void RuntimeDesktop::stop(int line, const std::string& message) {
     std::fflush(stdout);
     if (line > 0) {
-        std::fprintf(stderr, "session script line %d: %s\n", line, message.c_str());
+        std::fprintf(stderr, "headless script line %d: %s\n", line, message.c_str());
     } else {
         std::fprintf(stderr, "session stopped: %s\n", message.c_str());
     }

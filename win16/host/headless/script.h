@@ -1,4 +1,4 @@
-// The session script the headless host plays: one command a line, '#' comments.
+// The headless script the headless host plays: one command a line, '#' comments.
 #pragma once
 
 #include <cstdint>

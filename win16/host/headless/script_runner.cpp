@@ -4,7 +4,7 @@
 
 namespace win16::headless {
 
-ScriptRunner::ScriptRunner(std::vector<Command> commands, SessionClock& clock, SessionDesktop& desktop)
+ScriptRunner::ScriptRunner(std::vector<Command> commands, ScriptClock& clock, SessionDesktop& desktop)
     : commands_(std::move(commands)), clock_(clock), desktop_(desktop) {}
 
 void ScriptRunner::wait(std::optional<DWORD> deadline) {
@@ -23,12 +23,12 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
         if (wait_end_) {
             if (deadline && tick_reached(*wait_end_, *deadline)) {
                 // The timer falls due within the wait (or as it ends): deliver it first.
-                if (clock_.reach(*deadline, SessionClock::Interrupt::ByRequests) && *deadline == *wait_end_) {
+                if (clock_.reach(*deadline, ScriptClock::Interrupt::ByRequests) && *deadline == *wait_end_) {
                     wait_end_.reset();
                 }
                 return;
             }
-            if (!clock_.reach(*wait_end_, SessionClock::Interrupt::ByRequests)) {
+            if (!clock_.reach(*wait_end_, ScriptClock::Interrupt::ByRequests)) {
                 return;  // the wait goes on once the request is served
             }
             wait_end_.reset();
@@ -55,7 +55,7 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
             desktop_.stop(0, "the program did not end within " + std::to_string(kRunOnAfterScriptMs / 1000) +
                                  " s after the script ended");
         }
-        clock_.reach(*deadline, SessionClock::Interrupt::ByRequests);
+        clock_.reach(*deadline, ScriptClock::Interrupt::ByRequests);
         return;
     }
 }
@@ -156,7 +156,7 @@ void ScriptRunner::fire(const Command& command) {
 
 void ScriptRunner::sleep(DWORD ms) {
     // A module's pause runs its full length; requests wait for the next GetMessage.
-    clock_.reach(clock_.now() + ms, SessionClock::Interrupt::Never);
+    clock_.reach(clock_.now() + ms, ScriptClock::Interrupt::Never);
 }
 
 }  // namespace win16::headless

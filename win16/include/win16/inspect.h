@@ -28,8 +28,8 @@ void note_pointer_position(POINT pt);
 void set_dos_box_active(bool active);
 
 // Destroys every window and forgets the classes, timers, queue, focus and cursor state:
-// a clean session for the next test or demo run.
-void reset_session();
+// a clean window manager for the next test or demo run.
+void reset_window_manager();
 
 }  // namespace win16::user
 

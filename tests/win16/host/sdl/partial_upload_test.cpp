@@ -96,13 +96,13 @@ protected:
     }
     void TearDown() override {
         windows_.reset();
-        user::reset_session();
+        user::reset_window_manager();
     }
 
     // A captionless pop-up window on a display of `depth`, shown once (a whole upload).
     HWND show_window(Depth depth) {
         windows_.reset();
-        user::reset_session();
+        user::reset_window_manager();
         display::configure(display::Mode{kScreenW, kScreenH, depth});
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;

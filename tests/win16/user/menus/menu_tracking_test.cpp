@@ -2,7 +2,7 @@
 // WM_COMMAND, in which order the menu's messages come, and what the menu refuses.
 #include "menu_fixture.h"
 #include "user/menus/menu_bar.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window.h"
 
 namespace win16::user::testing {
@@ -78,11 +78,11 @@ TEST_F(MenuTracking, KeysReachTheWindowAgainOnceTheMenuIsLeft) {
         typed.push_back(wParam);
         return 0;
     });
-    const int beeps = session().beeps;
+    const int beeps = wm_state().beeps;
     run_loop_with(alt_letter('H') + keys({VK_ESCAPE, 'P', VK_ESCAPE, 'Q'}) + alt_letter('Z') + keys({'R'}));
     EXPECT_TRUE(commands.empty()) << "'P' names no title of the bar";
     EXPECT_EQ(typed, (std::vector<WPARAM>{'Q', 'R'})) << "only the keys after the menu was left";
-    EXPECT_EQ(session().beeps, beeps + 2) << "a letter no title has, in the bar and with Alt";
+    EXPECT_EQ(wm_state().beeps, beeps + 2) << "a letter no title has, in the bar and with Alt";
     DestroyWindow(w);
 }
 
