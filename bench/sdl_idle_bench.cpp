@@ -3,8 +3,9 @@
 //   watching: the main window up, nothing happening (the goal: about one wake-up a second
 //             for the one-second timer, at most 0.05 % CPU)
 //   blanked:  the pointer put on the top-right pixel, so that the program blanks at its next
-//             tick, then left there; measured once the first photo is up (the goal: about
-//             one wake-up a second, at most 0.1 % CPU)
+//             tick, then left there; measured once the first photo is up, the selected photo
+//             (display mode 2005), which stays (the goal: about one wake-up a second, at most
+//             0.1 % CPU)
 // Every blocking X round trip is a wake-up of its own in the kernel's count, so the figure
 // is an upper bound on the program's own wake-ups.
 //
@@ -169,6 +170,8 @@ void BM_SdlIdle(benchmark::State& state) {
     std::filesystem::create_directories(dir / "windows");
     std::filesystem::create_directories(dir / "runtime");
     std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    // The selected photo, so that nothing is cycled: a still photo, as a person leaves it.
+    if (mode == "blanked") std::ofstream(dir / "windows" / "WIN.INI") << "[Vistamere]\r\nDISPLAY=2005\r\n";
     Child program =
         spawn({VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
               {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});

@@ -84,7 +84,8 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   file(REMOVE "${OUT}/${name}.IMJ")
-  execute_process(COMMAND "${IMJ}" add --dir "${OUT}" --name "${name}" "${SOURCE}/${file}"
+  # --again: each sample is made under its own name, even from a photo already there.
+  execute_process(COMMAND "${IMJ}" add --again --dir "${OUT}" --name "${name}" "${SOURCE}/${file}"
                   RESULT_VARIABLE failed OUTPUT_QUIET)
   if(failed)
     message(FATAL_ERROR "Sample photos: imj could not convert ${file}")

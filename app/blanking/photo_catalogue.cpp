@@ -9,28 +9,28 @@ LRESULT send_to_list(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendDlgItemMessage(dialog, PHOTO_LIST_ID, message, wParam, lParam);
 }
 
-// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT). Read-only
-// photos (copied from a CD, say) are photos too: DDL_READONLY lists them beside the
-// read-write ones, still without directories or drives. A pattern that does not fit its
-// buffer would list some other pattern, so it lists nothing.
+// Lets DlgDirList fill the list box (sorted, as the list box has LBS_SORT) with what
+// PHOTO_FILE_TYPE takes. A pattern that does not fit its buffer would list some other
+// pattern, so it lists nothing.
 BOOL list_photo_files(HWND dialog) {
-    static const char PHOTO_PATTERN[] = "*.IMJ";
     char pattern[TEXT_SIZE];
     if (lstrlen(app.program_dir) + lstrlen(PHOTO_PATTERN) >= TEXT_SIZE) return FALSE;
     wsprintfn(pattern, TEXT_SIZE, "%s%s", app.program_dir, PHOTO_PATTERN);
-    return DlgDirList(dialog, pattern, PHOTO_LIST_ID, 0, DDL_READONLY) ? TRUE : FALSE;
+    return DlgDirList(dialog, pattern, PHOTO_LIST_ID, 0, PHOTO_FILE_TYPE) ? TRUE : FALSE;
 }
 
-// Copies the listed names into the slots, gapless; a name that is not of 8.3 form (empty,
-// or too long for a slot) is left out. At most MAX_PHOTOS names are stored.
+// Copies the listed names into the slots, gapless, as catalogue_take says: a name no slot
+// can hold is left out, and at most MAX_PHOTOS names are stored.
 std::int16_t store_listed_names(HWND dialog) {
     const LRESULT listed = send_to_list(dialog, LB_GETCOUNT, 0, 0);
     std::int16_t stored = 0;
     char text[TEXT_SIZE];
-    for (LRESULT item = 0; item < listed && stored < MAX_PHOTOS; ++item) {
+    for (LRESULT item = 0; item < listed; ++item) {
         const WPARAM index = static_cast<WPARAM>(item);
         const LRESULT length = send_to_list(dialog, LB_GETTEXTLEN, index, 0);
-        if (length < 1 || length >= PHOTO_NAME_SIZE) continue;
+        const int take = catalogue_take(stored, length < 0 || length > TEXT_SIZE ? -1 : static_cast<int>(length));
+        if (take == PHOTO_CATALOGUE_FULL) break;
+        if (take == PHOTO_NAME_UNFIT) continue;
         if (send_to_list(dialog, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text)) != length) continue;
         lstrcpyn(app.photo_names[stored], text, PHOTO_NAME_SIZE);
         ++stored;

@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr int DISPLAY_NUMBER_START = 3;
-constexpr int DISPLAY_NUMBER_LENGTH = 3;
-
 LPCSTR stored_name(int index) {
     if (index < 0 || index >= app.photo_count || index >= MAX_PHOTOS) return "";
     return app.photo_names[index];
@@ -13,13 +10,7 @@ LPCSTR stored_name(int index) {
 }  // namespace
 
 void photo_display_name(int slot, char (&out)[DISPLAY_NAME_SIZE]) {
-    lstrcpyn(out, "Photo - ", DISPLAY_NAME_SIZE);
-    LPCSTR name = slot >= 0 && slot < MAX_PHOTOS ? app.photo_names[slot] : "";
-    const int length = lstrlen(name);
-    if (length <= DISPLAY_NUMBER_START) return;
-    char number[DISPLAY_NUMBER_LENGTH + 1];
-    lstrcpyn(number, name + DISPLAY_NUMBER_START, sizeof number);
-    lstrcatn(out, number, DISPLAY_NAME_SIZE);
+    photo_display_text(slot >= 0 && slot < MAX_PHOTOS ? app.photo_names[slot] : "", out);
 }
 
 void photo_path(int index, char (&path)[TEXT_SIZE]) {

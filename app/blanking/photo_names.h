@@ -5,8 +5,6 @@
 
 #include "shell/app_state.h"
 
-constexpr int DISPLAY_NAME_SIZE = 12;  // "Photo - " and three characters of the name
-
 // "Photo - " followed by at most three characters of the slot's name from position 3
 // (ABC001.IMJ gives "Photo - 001"). A slot outside the catalogue gives the prefix alone.
 void photo_display_name(int slot, char (&out)[DISPLAY_NAME_SIZE]);

@@ -5,10 +5,10 @@
 
 #include <windows.h>
 
+#include "blanking/catalogue_rules.h"
+
 constexpr int TEXT_SIZE = 144;          // paths and short texts
 constexpr int PASSWORD_SIZE = TEXT_SIZE;  // the stored form, or a longer clear value read from WIN.INI
-constexpr int MAX_PHOTOS = 1000;
-constexpr int PHOTO_NAME_SIZE = 13;     // an 8.3 name and its terminating zero
 
 struct AppState {
     // Settings kept in the "Vistamere" section of WIN.INI.

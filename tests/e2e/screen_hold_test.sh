@@ -133,6 +133,9 @@ probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown a last time"
 probe_do destroy
 x_wait_line probe '^destroyed$' || x_fail "the full-screen window was not destroyed"
+# The probe says so before the host has given the desktop back.
+x_poll bash -c "[[ \$('$x_peer' try-grab) == 'keyboard taken pointer taken' ]]" ||
+  x_fail "the grabs were not released after the window was destroyed"
 xdotool key g
 x_wait_line peer '^key g$' || x_fail "a key did not reach the other program after the window was destroyed"
 

@@ -1,7 +1,8 @@
 // Another X client beside the program under test, and the few X settings the tests make.
 //   x_peer record [--name=N] [--geometry=WxH+X+Y] [--color=RRGGBB] [--focus] [--fullscreen]
 //       a window that prints every key, button, motion and focus change it gets
-//       ("key a", "button 1", "motion", "focus-in", "focus-out"); "ready ID" once shown;
+//       ("key a", "key-up a", "button 1", "button-up 1", "motion", "focus-in", "focus-out");
+//       "ready ID" once shown;
 //       --fullscreen asks the window manager to make it a full-screen window
 //   x_peer dock [--geometry=WxH+X+Y] [--color=RRGGBB]
 //       a panel the window manager keeps above normal windows
@@ -141,7 +142,13 @@ int record(Display* display, const Options& options) {
             say(std::string("key ") + (name ? name : "?"));
             break;
         }
+        case KeyRelease: {
+            const char* name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+            say(std::string("key-up ") + (name ? name : "?"));
+            break;
+        }
         case ButtonPress: say("button " + std::to_string(event.xbutton.button)); break;
+        case ButtonRelease: say("button-up " + std::to_string(event.xbutton.button)); break;
         case MotionNotify: say("motion"); break;
         case FocusIn:
             if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) say("focus-in");

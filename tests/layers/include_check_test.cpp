@@ -37,7 +37,8 @@ protected:
                                    "win16/gdi/surface.h", "win16/kernel/dos_paths.h", "win16/session/membership.h",
                                    "win16/help_format/help_file.h", "win16/user/dialogs/dialog_state.h",
                                    "win16/include/win16/made_up.h", "dlls/sorndec/sorndec.h",
-                                   "app/shell/app_state.h"}) {
+                                   "app/shell/app_state.h", "app/blanking/catalogue_rules.h",
+                                   "tests/dlls/sorndec/test_photos.h"}) {
             write(tree_ / header, "#pragma once\n");
         }
     }
@@ -101,6 +102,9 @@ TEST_F(RuleCases, EachRuleAllowsAndRefusesWhatItShould) {
         {"bench/decode_bench.cpp", "#include \"sorndec.h\"", true},
         {"bench/decode_bench.cpp", "#include \"win16/inspect.h\"", true},
         {"bench/decode_bench.cpp", "#include \"gdi/surface.h\"", false},
+        {"bench/decode_bench.cpp", "#include \"test_photos.h\"", true},  // the tests' photo maker
+        {"tools/imj/list_command.cpp", "#include \"blanking/catalogue_rules.h\"", true},
+        {"tools/imj/list_command.cpp", "#include \"shell/app_state.h\"", false},
         // System headers everywhere.
         {"win16/kernel/files.cpp", "#include <sys/stat.h>", true},
     };

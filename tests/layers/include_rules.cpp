@@ -71,6 +71,11 @@ const std::set<std::string>& module_headers() {
     return headers;
 }
 
+const std::set<std::string>& program_files_for_tools() {
+    static const std::set<std::string> files{"app/blanking/catalogue_rules.h"};
+    return files;
+}
+
 std::string describe(const Violation& v) { return v.file + ":" + std::to_string(v.line) + ": " + v.text; }
 
 namespace {
@@ -150,8 +155,18 @@ Target resolve(const fs::path& root, const std::string& includer, const std::str
         case Area::Kind::Module: candidates.push_back(fs::path("dlls") / area.name / spelled); break;
         case Area::Kind::Tool:
         case Area::Kind::Bench:
-            candidates.push_back(area.kind == Area::Kind::Tool ? fs::path("tools") / area.name / spelled
-                                                               : fs::path("bench") / spelled);
+            if (area.kind == Area::Kind::Tool) {
+                candidates.push_back(fs::path("tools") / area.name / spelled);
+                candidates.push_back(fs::path("app") / spelled);  // the program's libraries
+            } else {
+                candidates.push_back(fs::path("bench") / spelled);
+                // The tests' helper libraries (photos, hostile inputs), from their own folders.
+                if (fs::is_directory(root / "tests")) {
+                    for (const auto& dir : fs::recursive_directory_iterator(root / "tests")) {
+                        if (dir.is_directory()) candidates.push_back(fs::relative(dir.path(), root) / spelled);
+                    }
+                }
+            }
             // The modules' own headers, through their core libraries.
             for (const auto& module : fs::directory_iterator(root / "dlls")) {
                 if (module.is_directory()) candidates.push_back(fs::path("dlls") / module.path().filename() / spelled);
@@ -221,6 +236,10 @@ std::optional<std::string> refusal(const Area& from, const Target& target) {
     const bool same = to.kind == from.kind && to.name == from.name;
     if (same) return std::nullopt;
     if (to.kind == K::Module && (from.kind == K::Tool || from.kind == K::Bench)) return std::nullopt;
+    if (to.kind == K::Program && from.kind == K::Tool && program_files_for_tools().contains(target.name)) {
+        return std::nullopt;
+    }
+    if (to.kind == K::Tests && from.kind == K::Bench) return std::nullopt;
     return "\"" + target.spelled + "\" (" + target.name + ") belongs to " + where(to) + ", not to " + where(from);
 }
 

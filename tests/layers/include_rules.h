@@ -31,6 +31,10 @@ const std::map<std::string, std::string>& public_header_owners();
 const std::set<std::string>& program_headers();
 const std::set<std::string>& module_headers();
 
+// The program's files that it hands to the tools as a library of their own (imj lists a
+// folder by the catalogue's rules).
+const std::set<std::string>& program_files_for_tools();
+
 // One include that breaks a rule: "win16/host/sdl/x.cpp:12: ..." .
 struct Violation {
     std::string file;  // relative to the source tree

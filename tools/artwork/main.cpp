@@ -1,11 +1,13 @@
 // vmr_artwork: draws the program's icon and pictures into 16-colour files for the resource
-// compiler.  vmr_artwork --regular FONT --bold FONT --condensed FONT --out DIR
+// compiler, and the icon as a PNG file for the desktop.
+//   vmr_artwork --regular FONT --bold FONT --condensed FONT --out DIR
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "dib_files.h"
 #include "pictures.h"
+#include "png_file.h"
 
 int main(int argc, char** argv) {
     artwork::FontFiles fonts;
@@ -31,7 +33,9 @@ int main(int argc, char** argv) {
 
     std::string error;
     const auto icon = artwork::make_icon();
-    if (!artwork::write_ico(icon.canvas, icon.transparent, (out_dir / "ico_quiln.ico").string(), &error)) {
+    // The .ICO for the resource script, the same picture as a PNG for the desktop's menus.
+    if (!artwork::write_ico(icon.canvas, icon.transparent, (out_dir / "ico_quiln.ico").string(), &error) ||
+        !artwork::write_png(icon.canvas, icon.transparent, (out_dir / "ico_quiln.png").string(), &error)) {
         std::cerr << "vmr_artwork: " << error << '\n';
         return 1;
     }

@@ -1,4 +1,8 @@
-// Reads a JPEG photo into RGB with its Exif orientation, Adobe CMYK and YCCK included.
+// Reads a JPEG photo into RGB with its Exif orientation, Adobe CMYK and YCCK included,
+// within the limits of input_limits.h. A file cut short is judged by what is left of the
+// picture: one that lacks only its end marker or its last progressive scans still has every
+// row and is kept with a warning; one whose data runs out before its last row is refused,
+// unless the options force it.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +13,7 @@
 
 namespace imj {
 
-// `fit_width` x `fit_height` as read_photo takes them. False with a message in `error`.
-bool decode_jpeg(const std::vector<std::uint8_t>& bytes, int fit_width, int fit_height, Photo& photo,
-                 std::string& error);
+// False with a one-line message in `error`.
+bool decode_jpeg(const std::vector<std::uint8_t>& bytes, const ReadOptions& options, Photo& photo, std::string& error);
 
 }  // namespace imj

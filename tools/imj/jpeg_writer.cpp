@@ -3,7 +3,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include <jpeglib.h>
 
@@ -23,7 +22,8 @@ struct Trap {
 }
 
 // Encodes into `*buffer` (malloc'ed by libjpeg); no C++ objects live across setjmp here.
-bool encode(const Image& image, int quality, unsigned char** buffer, unsigned long* size, char* message) {
+bool encode(const Image& image, int quality, const std::string& comment, unsigned char** buffer, unsigned long* size,
+            char* message) {
     jpeg_compress_struct cinfo{};
     Trap trap{};
     cinfo.err = jpeg_std_error(&trap.errors);
@@ -43,6 +43,10 @@ bool encode(const Image& image, int quality, unsigned char** buffer, unsigned lo
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
+    if (!comment.empty()) {
+        jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
+                          static_cast<unsigned>(comment.size()));
+    }
     while (cinfo.next_scanline < cinfo.image_height) {
         auto* row = const_cast<JSAMPROW>(image.rgb.data() + std::size_t{cinfo.next_scanline} * image.width * 3);
         jpeg_write_scanlines(&cinfo, &row, 1);
@@ -54,27 +58,19 @@ bool encode(const Image& image, int quality, unsigned char** buffer, unsigned lo
 
 }  // namespace
 
-bool write_jfif(const Image& image, const std::filesystem::path& path, int quality, std::string& error) {
+std::optional<std::vector<std::uint8_t>> encode_jfif(const Image& image, int quality, const std::string& comment,
+                                                     std::string& error) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    const bool encoded = encode(image, quality, &buffer, &size, message);
-    if (!encoded) {
-        std::free(buffer);
+    std::optional<std::vector<std::uint8_t>> out;
+    if (encode(image, quality, comment, &buffer, &size, message)) {
+        out.emplace(buffer, buffer + size);
+    } else {
         error = message;
-        return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
     std::free(buffer);
-    out.close();
-    if (!out) {
-        error = "cannot write " + path.string();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return false;
-    }
-    return true;
+    return out;
 }
 
 }  // namespace imj

@@ -6,7 +6,7 @@ namespace imj {
 
 bool orientation_swaps_sides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
-Image apply_orientation(const Image& image, int orientation) {
+Image apply_orientation(Image image, int orientation) {
     if (orientation <= 1 || orientation > 8) return image;
     const bool swap = orientation_swaps_sides(orientation);
     Image out{swap ? image.height : image.width, swap ? image.width : image.height, {}};

@@ -8,6 +8,7 @@ namespace imj {
 // Whether the orientation swaps width and height (5 to 8: turned by a quarter).
 bool orientation_swaps_sides(int orientation);
 
-Image apply_orientation(const Image& image, int orientation);
+// Taken by value: an upright picture comes back as it is, without a copy.
+Image apply_orientation(Image image, int orientation);
 
 }  // namespace imj

@@ -1,9 +1,10 @@
 #include "photo_names.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <set>
+
+#include "blanking/catalogue_rules.h"
+#include "win16/runtime.h"
 
 namespace imj {
 namespace {
@@ -13,73 +14,61 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string display_number(const std::string& file) { return file.size() > 3 ? upper(file.substr(3, 3)) : ""; }
+std::string display_number(const std::string& name) { return name.size() > 3 ? upper(name.substr(3, 3)) : ""; }
 
-std::set<std::string> display_numbers(const std::vector<std::string>& taken) {
+std::set<std::string> display_numbers(const std::set<std::string>& taken) {
     std::set<std::string> out;
-    for (const std::string& name : taken) out.insert(display_number(name));
+    for (const std::string& name : taken) {
+        if (name.ends_with(".IMJ")) out.insert(display_number(name));
+    }
     return out;
-}
-
-bool is_dos_char(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return std::isupper(u) || std::isdigit(u) || std::string("_-!#$%&'()@^`{}~").find(c) != std::string::npos;
 }
 
 }  // namespace
 
-bool is_8_3_name(const std::string& name) {
-    const std::size_t dot = name.find('.');
-    const std::string base = name.substr(0, dot);
-    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3 || ext.find('.') != std::string::npos) return false;
-    return std::all_of(base.begin(), base.end(), is_dos_char) && std::all_of(ext.begin(), ext.end(), is_dos_char);
-}
+bool is_8_3_name(const std::string& name) { return name == upper(name) && win16::is_dos_name(name); }
 
-std::vector<std::string> photo_files(const std::filesystem::path& dir) {
-    std::vector<std::string> out;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        const std::string name = upper(entry.path().filename().string());
-        if (entry.is_regular_file(error) && name.size() > 4 && name.ends_with(".IMJ")) out.push_back(name);
-    }
-    std::sort(out.begin(), out.end());
+std::set<std::string> taken_names(const std::filesystem::path& dir) {
+    std::set<std::string> out;
+    for (const win16::HostEntryView& entry : win16::view_host_directory(dir)) out.insert(upper(entry.host_name));
     return out;
 }
 
-std::optional<std::string> next_numbered_name(const std::vector<std::string>& taken) {
+std::optional<std::string> next_numbered_name(const std::set<std::string>& taken) {
     const std::set<std::string> used = display_numbers(taken);
     for (int n = 1; n <= 999; ++n) {
         char number[8];
         std::snprintf(number, sizeof number, "%03d", n);
-        if (!used.contains(number)) return "VMR" + std::string(number) + ".IMJ";
+        const std::string name = "VMR" + std::string(number) + ".IMJ";
+        if (!used.contains(number) && !taken.contains(name)) return name;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> next_month_name(const std::vector<std::string>& taken, YearMonth when) {
+std::optional<std::string> next_month_name(const std::set<std::string>& taken, YearMonth when) {
     const std::set<std::string> used = display_numbers(taken);
     char yymm[16];
     std::snprintf(yymm, sizeof yymm, "%02d%02d", when.year % 100, when.month % 100);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string number = std::string(1, letter) + std::string(yymm, 2);
-        if (!used.contains(number)) return "VMR" + std::string(1, letter) + yymm + ".IMJ";
+        const std::string name = "VMR" + std::string(1, letter) + yymm + ".IMJ";
+        if (!used.contains(number) && !taken.contains(name)) return name;
     }
     return std::nullopt;
 }
 
-std::string display_name(const std::string& file) { return "Photo - " + file.substr(std::min<std::size_t>(3, file.size()), 3); }
+std::string display_name(const std::string& name) {
+    char text[DISPLAY_NAME_SIZE];
+    photo_display_text(name.c_str(), text);
+    return text;
+}
 
-std::optional<YearMonth> month_of(const std::string& file) {
-    const std::string base = file.substr(0, file.find('.'));
-    if (base.size() != 8) return std::nullopt;
-    const std::string yymm = base.substr(4);
-    if (!std::all_of(yymm.begin(), yymm.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        return std::nullopt;
-    }
-    const int month = std::stoi(yymm.substr(2));
-    if (month < 1 || month > 12) return std::nullopt;
-    return YearMonth{2000 + std::stoi(yymm.substr(0, 2)), month};
+std::optional<YearMonth> month_of(const std::string& name) {
+    int year_field = 0;
+    int month_field = 0;
+    if (!photo_month_fields(name.c_str(), &year_field, &month_field)) return std::nullopt;
+    if (month_field < 1 || month_field > 12 || year_field < 0 || year_field > 99) return std::nullopt;
+    return YearMonth{2000 + year_field, month_field};
 }
 
 std::optional<YearMonth> parse_year_month(const std::string& text) {

@@ -1,28 +1,21 @@
 #include "photo_reader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
-#include <vector>
 
+#include "input_file.h"
 #include "jpeg_reader.h"
 #include "png_reader.h"
 
 namespace imj {
 
-std::optional<Photo> read_photo(const std::filesystem::path& path, int fit_width, int fit_height, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open it";
-        return std::nullopt;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+std::optional<Photo> read_photo(const std::vector<std::uint8_t>& bytes, const ReadOptions& options,
+                                std::string& error) {
     Photo photo;
     static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     try {
         if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-            if (!decode_jpeg(bytes, fit_width, fit_height, photo, error)) return std::nullopt;
+            if (!decode_jpeg(bytes, options, photo, error)) return std::nullopt;
         } else if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
             if (!decode_png(bytes, photo, error)) return std::nullopt;
         } else {
@@ -38,6 +31,12 @@ std::optional<Photo> read_photo(const std::filesystem::path& path, int fit_width
         return std::nullopt;
     }
     return photo;
+}
+
+std::optional<Photo> read_photo(const std::filesystem::path& path, const ReadOptions& options, std::string& error) {
+    const auto bytes = read_input_file(path, error);
+    if (!bytes) return std::nullopt;
+    return read_photo(*bytes, options, error);
 }
 
 }  // namespace imj

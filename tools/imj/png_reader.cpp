@@ -3,10 +3,12 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "exif_orientation.h"
+#include "input_limits.h"
 
 namespace imj {
 namespace {
@@ -19,6 +21,7 @@ struct Reader {
     const std::vector<std::uint8_t>* bytes = nullptr;
     std::size_t at = 0;
     char message[200] = {};
+    bool rows_read = false;  // every row is in: what fails after that loses nothing shown
 };
 
 void read_bytes(png_structp png, png_bytep out, png_size_t count) {
@@ -51,13 +54,22 @@ bool read(Reader& reader, Photo& photo, Samples& samples) {
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-        return false;
+        return reader.rows_read;
     }
     png_set_read_fn(png, &reader, read_bytes);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     samples.bit_depth = png_get_bit_depth(png, info) == 16 ? 16 : 8;
+    // Checked before anything of that size is allocated: a header can claim any size.
+    const std::uint64_t pixels = std::uint64_t{width} * height;
+    if (pixels > kMaxPixels || pixels * 4 * (samples.bit_depth / 8) > kMaxPngSampleBytes || width > kMaxPngSide ||
+        height > kMaxPngSide) {
+        std::snprintf(reader.message, sizeof reader.message, "it is too large: %u x %u pixels", width, height);
+        png_longjmp(png, 1);
+    }
+    photo.image.width = static_cast<int>(width);
+    photo.image.height = static_cast<int>(height);
     png_set_expand(png);  // palettes, grays under 8 bits and tRNS to full samples
     png_set_gray_to_rgb(png);
     if ((png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS)) {
@@ -79,14 +91,13 @@ bool read(Reader& reader, Photo& photo, Samples& samples) {
     if (!allocated) png_error(png, "not enough memory to read it");
     for (png_uint_32 y = 0; y < height; ++y) samples.rows[y] = samples.bytes.data() + y * stride;
     png_read_image(png, samples.rows.data());
+    reader.rows_read = true;
     png_read_end(png, info);
     png_uint_32 exif_size = 0;
     png_bytep exif = nullptr;
     if (png_get_eXIf_1(png, info, &exif_size, &exif) != 0 && exif != nullptr) {
         photo.orientation = exif_orientation(exif, exif_size);
     }
-    photo.image.width = static_cast<int>(width);
-    photo.image.height = static_cast<int>(height);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -104,6 +115,10 @@ void compose_on_white(const Samples& samples, Image& image) {
         return wide ? unsigned{p[0]} << 8 | p[1] : p[0] * 257u;
     };
     for (std::size_t i = 0; i < values; i += 4) {
+        if (!wide && samples.bytes[i + 3] == 255) {  // opaque 8-bit samples come out as they are
+            for (std::size_t c = 0; c < 3; ++c) *out++ = samples.bytes[i + c];
+            continue;
+        }
         const std::uint64_t a = sample(i + 3);
         for (std::size_t c = 0; c < 3; ++c) {
             const std::uint64_t mixed = (sample(i + c) * a + 65535 * (65535 - a) + 32767) / 65535;
@@ -120,7 +135,11 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, Photo& photo, std::strin
     Samples samples;
     if (!read(reader, photo, samples)) {
         error = reader.message[0] != 0 ? reader.message : "libpng could not start";
+        photo.image = {};
         return false;
+    }
+    if (reader.message[0] != 0) {
+        photo.warning = std::string("it is cut short after its last row (") + reader.message + "): every row is there";
     }
     compose_on_white(samples, photo.image);
     return true;

@@ -10,6 +10,7 @@ namespace imj {
 // than the picture itself.
 void fit_size(int width, int height, int max_width, int max_height, int& out_width, int& out_height);
 
-Image scale_down(const Image& image, int width, int height);
+// Taken by value: a picture already of that size comes back as it is, without a copy.
+Image scale_down(Image image, int width, int height);
 
 }  // namespace imj

@@ -1,5 +1,9 @@
 // Directory listings for DlgDirList: the files, directories and drive of one DOS directory.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
+#include <system_error>
 
 #include "kernel/dos_names.h"
 #include "kernel/dos_paths.h"
@@ -42,6 +46,23 @@ std::optional<Target> split_pattern(std::string pattern) {
     std::optional<kernel::DosPath> dir = kernel::parse_dos_path(dir_text);
     if (!dir) return std::nullopt;
     return Target{*dir, kernel::dos_upper(file_pattern)};
+}
+
+bool is_dangling_link(const fs::path& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+void set_kind(HostEntryView& view, const fs::path& path) {
+    switch (kernel::inspect_host_entry(path)) {
+        case kernel::HostEntryKind::file: view.kind = DosEntryKind::file; return;
+        case kernel::HostEntryKind::read_only_file: view.kind = DosEntryKind::read_only_file; return;
+        case kernel::HostEntryKind::directory: view.kind = DosEntryKind::directory; return;
+        case kernel::HostEntryKind::missing:
+            view.visibility = is_dangling_link(path) ? DosVisibility::dangling_link : DosVisibility::not_file;
+            return;
+        case kernel::HostEntryKind::other: view.visibility = DosVisibility::not_file; return;
+    }
 }
 
 std::optional<DosEntryKind> kind_of_host_entry(const fs::path& path) {
@@ -105,6 +126,38 @@ bool wanted(DosEntryKind kind, UINT ddl_type) {
 }
 
 }  // namespace
+
+bool is_dos_name(std::string_view host_name) { return kernel::is_dos_name(host_name); }
+
+std::vector<HostEntryView> view_host_directory(const fs::path& directory) {
+    std::vector<HostEntryView> views;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        HostEntryView view;
+        view.host_name = it->path().filename().string();
+        if (std::optional<std::string> dos_name = kernel::dos_name_of_host(view.host_name)) {
+            view.dos_name = std::move(*dos_name);
+            set_kind(view, it->path());
+        } else {
+            view.visibility = DosVisibility::not_dos_name;
+        }
+        views.push_back(std::move(view));
+    }
+    std::sort(views.begin(), views.end(),
+              [](const HostEntryView& a, const HostEntryView& b) { return a.host_name < b.host_name; });
+    // The first host name of a DOS name is the one a path lookup finds, whatever it is; so it
+    // is the one listed, or, when it is no file or directory, none is.
+    std::map<std::string, std::string> first_of;
+    for (HostEntryView& view : views) {
+        if (view.dos_name.empty()) continue;
+        const auto [first, inserted] = first_of.emplace(view.dos_name, view.host_name);
+        if (!inserted) {
+            view.visibility = DosVisibility::shadowed;
+            view.seen_host_name = first->second;
+        }
+    }
+    return views;
+}
 
 std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, UINT ddl_type) {
     const std::optional<Target> target = split_pattern(dos_pattern);

@@ -20,6 +20,9 @@ RECT parents_clip(const Window& w, const Window& top) {
     RECT clip = surface_bounds(top);
     const Window* p = is_child_style(w) ? find(w.parent) : nullptr;
     while (p) {
+        // A minimised window with a class icon shows the icon alone, as in Windows: none of
+        // its children is drawn over it.
+        if (p->placement == Placement::Minimized && p->window_class && p->window_class->icon) return RECT{0, 0, 0, 0};
         POINT o = window_origin_on_surface(*p);
         RECT client = offset(p->client, o.x, o.y);
         intersect(clip, client, &clip);

@@ -1,94 +1,14 @@
 // The imj tool as users run it: names it gives, how it turns and scales photos, its errors.
-#include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <vector>
-#include <string>
 
+#include "imj_fixture.h"
 #include "photo_names.h"
-#include "temp_dir.h"
-#include "test_photos.h"
 
 namespace {
 
+using imj_test::ImjTool;
+using imj_test::ToolRun;
 using sorndec_test::RgbImage;
-
-struct ToolRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-class ImjTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = scratch.path();
-        photos = root / "photos";
-        std::filesystem::create_directories(photos);
-    }
-
-    ToolRun imj(const std::string& args) const {
-        const std::filesystem::path err = root / "stderr.txt";
-        const std::string command = std::string(IMJ_PATH) + " " + args + " 2>" + err.string();
-        ToolRun run;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.out += buffer;
-        const int status = ::pclose(pipe);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = read(err);
-        return run;
-    }
-
-    static std::string read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    std::filesystem::path write_jpeg(const std::string& name, const RgbImage& image, int orientation = 0) const {
-        std::vector<std::uint8_t> jpeg = sorndec_test::encode_jpeg(image, {.quality = 95});
-        if (orientation != 0) {
-            // APP1 "Exif": a little-endian TIFF header and one IFD entry, the orientation.
-            const std::uint8_t exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
-                                         1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0,
-                                         0, 0, 0, 0, 0, 0};
-            jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
-        }
-        const std::filesystem::path path = root / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                                    static_cast<std::streamsize>(jpeg.size()));
-        return path;
-    }
-
-    std::filesystem::path write_png(const std::string& name, const RgbImage& image) const {
-        png_image png{};
-        png.version = PNG_IMAGE_VERSION;
-        png.width = static_cast<png_uint_32>(image.width);
-        png.height = static_cast<png_uint_32>(image.height);
-        png.format = PNG_FORMAT_RGB;
-        const std::filesystem::path path = root / name;
-        EXPECT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr));
-        return path;
-    }
-
-    RgbImage decoded(const std::string& name) const {
-        const std::string bytes = read(photos / name);
-        return sorndec_test::decode_reference(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    }
-
-    std::vector<std::string> names() const { return imj::photo_files(photos); }
-
-    vmr_test::TempDir scratch{"vmr-imj"};
-    std::filesystem::path root;
-    std::filesystem::path photos;
-};
 
 RgbImage halves(int width, int height) {  // red left half, blue right half
     RgbImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
@@ -109,22 +29,22 @@ bool reddish(const RgbImage& image, int x, int y) {
 
 TEST_F(ImjTool, NumberedPhotosTakeTheFirstFreeNumber) {
     const auto a = write_jpeg("a.jpg", sorndec_test::synthetic_photo(64, 48));
-    ASSERT_EQ(imj("add --dir " + photos.string() + " " + a.string() + " " + a.string()).exit_code, 0);
+    ASSERT_EQ(imj("add --again --dir " + photos.string() + " " + a.string() + " " + a.string()).exit_code, 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"VMR001.IMJ", "VMR002.IMJ"}));
     // A gap is filled first; a number used under another prefix counts as taken.
     std::filesystem::remove(photos / "VMR001.IMJ");
     std::ofstream(photos / "ABC003.IMJ") << "x";
-    ASSERT_EQ(imj("add --dir " + photos.string() + " " + a.string() + " " + a.string()).exit_code, 0);
+    ASSERT_EQ(imj("add --again --dir " + photos.string() + " " + a.string() + " " + a.string()).exit_code, 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"ABC003.IMJ", "VMR001.IMJ", "VMR002.IMJ", "VMR004.IMJ"}));
     const ToolRun list = imj("list " + photos.string());
     EXPECT_EQ(list.exit_code, 0);
-    EXPECT_NE(list.out.find("VMR004.IMJ    Photo - 004     64x48"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("ABC003.IMJ    Photo - 003     not a JPEG stream"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("VMR004.IMJ    Photo - 004  64x48"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("ABC003.IMJ    Photo - 003  not a JPEG photo"), std::string::npos) << list.out;
 }
 
 TEST_F(ImjTool, MonthPhotosCarryYearAndMonthAndStayDistinct) {
     const auto a = write_jpeg("a.jpg", sorndec_test::synthetic_photo(64, 48));
-    const std::string add = "add --dir " + photos.string() + " ";
+    const std::string add = "add --again --dir " + photos.string() + " ";
     ASSERT_EQ(imj(add + "--month 2026-12 " + a.string()).exit_code, 0);
     ASSERT_EQ(imj(add + "--month 2026-12 " + a.string()).exit_code, 0);
     ASSERT_EQ(imj(add + "--month 2027-01 " + a.string()).exit_code, 0);
@@ -138,9 +58,9 @@ TEST_F(ImjTool, MonthPhotosCarryYearAndMonthAndStayDistinct) {
     }
     EXPECT_EQ(numbers.size(), 4u);
     const ToolRun list = imj("list " + photos.string());
-    EXPECT_NE(list.out.find("VMRB2612.IMJ  Photo - B26     64x48  photo of the month: December 2026"), std::string::npos)
+    EXPECT_NE(list.out.find("VMRB2612.IMJ  Photo - B26  64x48  photo of the month: December 2026"), std::string::npos)
         << list.out;
-    EXPECT_NE(list.out.find("VMRA2701.IMJ  Photo - A27     64x48  photo of the month: January 2027"), std::string::npos)
+    EXPECT_NE(list.out.find("VMRA2701.IMJ  Photo - A27  64x48  photo of the month: January 2027"), std::string::npos)
         << list.out;
 }
 
@@ -312,7 +232,7 @@ TEST_F(ImjTool, ErrorsAreClearAndLeaveNoFile) {
         {add + "--name BAD*NAME " + good.string(), 1, "not an 8.3 name"},
         {add + "--month 2026-13 " + good.string(), 2, "--month wants YYYY-MM"},
         {add + "--size 0x10 " + good.string(), 2, "--size wants"},
-        {"add --dir " + (root / "nowhere").string() + " " + good.string(), 1, "is not a directory"},
+        {"add --dir " + (root / "nowhere").string() + " " + good.string(), 1, "is not a folder"},
         {"frobnicate", 2, "unknown command"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <tuple>
 
 #include "mounted_dirs.h"
 #include "win16/kernel.h"
@@ -84,6 +87,36 @@ TEST_F(DosListing, ReportsTheDirectoryAndPatternAndKinds) {
     std::vector<std::pair<std::string, win16::DosEntryKind>> actual;
     for (const win16::DosDirEntry& entry : listing->entries) actual.push_back({entry.text, entry.kind});
     EXPECT_EQ(actual, expected);
+}
+
+// Of host names with one DOS name, the first in byte order is the one a path opens; the
+// listing shows that one or, when it is no file, none.
+TEST_F(DosListing, EachHostEntryIsSeenAsAPathLookupFindsIt) {
+    ASSERT_EQ(::mkfifo((program / "E005.IMJ").c_str(), 0600), 0);
+    make("e005.imj", 0644);  // the same DOS name, after the FIFO in byte order
+    make("F006.IMJ", 0644);
+    make("f006.imj", 0644);
+    fs::create_symlink(root / "nowhere", program / "G007.IMJ");
+    make("Long name.imj", 0644);
+    EXPECT_EQ(texts(win16::list_dos_directory("C:\\VMR\\*.IMJ", DDL_READWRITE)),
+              (Texts{"A001.IMJ", "B002.IMJ", "F006.IMJ"}));
+    EXPECT_EQ(win16::resolve_dos_path("C:\\VMR\\E005.IMJ"), program / "E005.IMJ");
+
+    using V = win16::DosVisibility;
+    std::vector<std::tuple<std::string, V, std::string, std::string>> seen;
+    for (const win16::HostEntryView& view : win16::view_host_directory(program)) {
+        seen.emplace_back(view.host_name, view.visibility, view.dos_name, view.seen_host_name);
+    }
+    const std::vector<std::tuple<std::string, V, std::string, std::string>> expected = {
+        {"A001.IMJ", V::seen, "A001.IMJ", ""},       {"Album", V::seen, "ALBUM", ""},
+        {"C003.IMJ", V::seen, "C003.IMJ", ""},       {"D004.IMJ", V::seen, "D004.IMJ", ""},
+        {"E005.IMJ", V::not_file, "E005.IMJ", ""},   {"F006.IMJ", V::seen, "F006.IMJ", ""},
+        {"G007.IMJ", V::dangling_link, "G007.IMJ", ""}, {"Long name.imj", V::not_dos_name, "", ""},
+        {"NOTES.TXT", V::seen, "NOTES.TXT", ""},     {"README", V::seen, "README", ""},
+        {"b002.imj", V::seen, "B002.IMJ", ""},       {"e005.imj", V::shadowed, "E005.IMJ", "E005.IMJ"},
+        {"f006.imj", V::shadowed, "F006.IMJ", "F006.IMJ"}, {"old.imj", V::seen, "OLD.IMJ", ""},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(DosListing, MissingDirectoryGivesNoListing) {

@@ -115,5 +115,54 @@ TEST_F(FramePaint, MinimisedWindowShowsItsClassIconOrPaintsItself) {
     ReleaseDC(hand, dc);
 }
 
+// The children of a minimised window with a class icon are not drawn over the icon, whether
+// they were there before or made while it was minimised (a program started minimised makes
+// its dialog then); restored, the window shows them again.
+TEST_F(FramePaint, ChildrenOfAMinimisedWindowDoNotCoverItsIcon) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hIcon = LoadIcon(HINSTANCE{}, IDI_HAND);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "parent_with_icon";
+    ASSERT_TRUE(RegisterClass(&wc));
+    WNDCLASS child_class{};
+    child_class.lpfnWndProc = DefWindowProc;
+    child_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    child_class.lpszClassName = "black_child";
+    ASSERT_TRUE(RegisterClass(&child_class));
+
+    HWND before = CreateWindow("parent_with_icon", "B", WS_OVERLAPPED | WS_CLIPCHILDREN, 0, 0, 100, 100, HWND{},
+                               HMENU{}, HINSTANCE{}, nullptr);
+    CreateWindow("black_child", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, before, HMENU{}, HINSTANCE{}, nullptr);
+    ShowWindow(before, SW_SHOWNORMAL);
+    pump();
+    ShowWindow(before, SW_SHOWMINNOACTIVE);
+    pump();
+    HWND after = CreateWindow("parent_with_icon", "A", WS_OVERLAPPED | WS_CLIPCHILDREN, 0, 0, 100, 100, HWND{},
+                              HMENU{}, HINSTANCE{}, nullptr);
+    ShowWindow(after, SW_SHOWMINNOACTIVE);
+    HWND late = CreateWindow("black_child", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, after, HMENU{}, HINSTANCE{},
+                             nullptr);
+    InvalidateRect(late, nullptr, TRUE);
+    pump();
+    for (HWND iconic : {before, after}) {
+        HDC dc = GetWindowDC(iconic);
+        EXPECT_EQ(pixel(dc, 16, 6), RGB(255, 0, 0)) << "the class icon";
+        ReleaseDC(iconic, dc);
+        // A child drawing on its own is kept off the icon too.
+        HDC child_dc = GetDC(GetWindow(iconic, GW_CHILD));
+        PatBlt(child_dc, 0, 0, 100, 100, BLACKNESS);
+        ReleaseDC(GetWindow(iconic, GW_CHILD), child_dc);
+        dc = GetWindowDC(iconic);
+        EXPECT_EQ(pixel(dc, 16, 6), RGB(255, 0, 0)) << "the class icon, after the child drew";
+        ReleaseDC(iconic, dc);
+    }
+    ShowWindow(after, SW_SHOWNORMAL);
+    pump();
+    HDC dc = GetDC(after);
+    EXPECT_EQ(pixel(dc, 16, 6), RGB(0, 0, 0)) << "the child, shown again";
+    ReleaseDC(after, dc);
+}
+
 }  // namespace
 }  // namespace win16::user::testing

@@ -8,6 +8,7 @@
 
 #include "base/bounded_file.h"
 #include "base/quoted_text.h"
+#include "host/entry/loader.h"
 #include "host/entry/options.h"
 #include "host/entry/sdl_library.h"
 #include "win16/entry.h"
@@ -61,7 +62,8 @@ int run_program(const std::string& name, const entry::Options& options) {
     // WinMain may write into its command line, as Win16 programs could.
     std::vector<char> command_line(options.command_line.begin(), options.command_line.end());
     command_line.push_back('\0');
-    const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(), SW_SHOWNORMAL);
+    const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(),
+                                                         entry::show_command(options.show));
     std::fflush(stdout);
     unload_program();
     session::leave();
@@ -147,6 +149,9 @@ int main(int argc, char** argv) {
     if (!windows_dir) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
         return headless::kExitBadScript;
+    }
+    if (options.load) {
+        return entry::run_loader(name, options, *windows_dir, win16_program_image.file_name ? win16_program_image.file_name : "");
     }
     if (options.host == entry::HostKind::Sdl) {
         return run_on_sdl(name, options, argv0, *windows_dir);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/quoted_text.h"
+#include "win16/styles.h"
 
 namespace win16::entry {
 
@@ -70,16 +71,16 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
     auto needs_value = [&]() -> std::string {
         return "option --" + std::string(name) + " needs a value (--" + std::string(name) + "=...)";
     };
-    if (name == "help" || name == "version") {
+    if (name == "help" || name == "version" || name == "load") {
         if (value) {
             return "option --" + std::string(name) + " takes no value";
         }
-        (name == "help" ? options.help : options.version) = true;
+        (name == "help" ? options.help : name == "version" ? options.version : options.load) = true;
         return {};
     }
     if (!value || value->empty()) {
         if (name == "host" || name == "display" || name == "windows-dir" || name == "program-dir" ||
-            name == "session" || name == "tick" || name == "script" || name == "clock") {
+            name == "session" || name == "tick" || name == "script" || name == "clock" || name == "show") {
             return needs_value();
         }
         return "unknown option " + option_name(name);
@@ -118,6 +119,14 @@ std::string apply_option(std::string_view name, std::optional<std::string_view> 
         options.start_tick = static_cast<DWORD>(*tick);
     } else if (name == "script") {
         options.script = std::filesystem::path(v);
+    } else if (name == "show") {
+        if (v == "normal") {
+            options.show = ShowMode::Normal;
+        } else if (v == "minimized") {
+            options.show = ShowMode::Minimized;
+        } else {
+            return "--show must be normal or minimized, not " + quote(v);
+        }
     } else if (name == "clock") {
         if (v == "virtual") {
             options.clock = ClockMode::Virtual;
@@ -161,11 +170,15 @@ OptionsResult parse_options(const std::vector<std::string>& arguments) {
         if (std::string error = apply_option(name, value, options, choice); !error.empty()) {
             return {std::nullopt, error};
         }
+        options.host_arguments.emplace_back(argument);
     }
     if (choice.named == HostKind::Sdl && !choice.headless_option.empty()) {
         return {std::nullopt, choice.headless_option + " is an option of the headless host; it cannot go with --host=sdl"};
     }
     options.host = choice.named.value_or(choice.headless_option.empty() ? HostKind::Sdl : HostKind::Headless);
+    if (options.load && i < arguments.size()) {
+        return {std::nullopt, "--load takes no program arguments, but " + quote(arguments[i]) + " follows it"};
+    }
     for (std::size_t first = i; i < arguments.size(); ++i) {
         if (i > first) {
             options.command_line += ' ';
@@ -174,6 +187,8 @@ OptionsResult parse_options(const std::vector<std::string>& arguments) {
     }
     return {options, {}};
 }
+
+int show_command(ShowMode mode) { return mode == ShowMode::Minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL; }
 
 std::string usage(const std::string& program_name) {
     return "usage: " + program_name +
@@ -188,6 +203,9 @@ std::string usage(const std::string& program_name) {
            "  --program-dir=DIR        the folder of photos seen as C:\\VMR (default: photos/ beside\n"
            "                           the executable); no code is ever loaded from it\n"
            "  --session=NAME           programs of one session see each other's windows\n"
+           "  --show=normal|minimized  how the main window comes up (default normal)\n"
+           "  --load                   start the program, minimised, when the [windows] LOAD= line\n"
+           "                           of WIN.INI names it, then end\n"
            "  --tick=N                 where the headless clock starts (default 65536)\n"
            "  --clock=virtual|real     the headless host's clock (default virtual)\n"
            "  --script=FILE            the script the headless host plays\n"

@@ -13,6 +13,9 @@ namespace win16::entry {
 
 enum class HostKind { Headless, Sdl };
 enum class ClockMode { Virtual, Real };
+// How WinMain is asked to show the main window: normally, or minimised without taking the
+// activation, as Windows started the programs of WIN.INI's LOAD line.
+enum class ShowMode { Normal, Minimized };
 
 struct Options {
     // Named by --host; otherwise headless when a headless option is given, else real windows.
@@ -24,10 +27,16 @@ struct Options {
     DWORD start_tick = 65536;
     ClockMode clock = ClockMode::Virtual;
     std::optional<std::filesystem::path> script;
+    ShowMode show = ShowMode::Normal;  // --show
+    bool load = false;     // --load: start what WIN.INI's LOAD line names, then end
     bool help = false;     // --help, -h
     bool version = false;  // --version, -V
     std::string command_line;  // what WinMain receives
+    std::vector<std::string> host_arguments;  // the host options as given, in their order
 };
+
+// The nCmdShow WinMain receives for a show mode.
+int show_command(ShowMode mode);
 
 struct OptionsResult {
     std::optional<Options> options;  // set when the command line was understood

@@ -72,7 +72,9 @@ NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer
     native.full_screen = full_screen;
     native.unmanaged = unmanaged;
     native.placed = outer;
-    if (window) {
+    // No desktop moves a window it does not manage, and SDL's attempt lets go of our grabs
+    // (the password dialog over the locked screen): our own move tracking moves those.
+    if (window && !unmanaged) {
         SDL_SetWindowHitTest(window, hit_test, reinterpret_cast<void*>(static_cast<std::uintptr_t>(hwnd.value)));
     }
     return native;
@@ -166,9 +168,15 @@ void NativeWindows::show(Native& native) {
 }
 
 void NativeWindows::hide(Native& native) {
+    // The hold first: it hands a held waking key or button on before the window goes (the
+    // X server lets go of a grab whose window is hidden).
+    if (native.full_screen) {
+        leave_focus_ = hold_.end();
+    } else {
+        hold_.window_going(native.window);
+    }
     SDL_HideWindow(native.window);
     native.shown = false;
-    if (native.full_screen) leave_focus_ = hold_.end();
 }
 
 std::vector<SDL_Window*> NativeWindows::all_windows() const {
@@ -202,6 +210,7 @@ void NativeWindows::sync() {
         if (alive) {
             ++it;
         } else {
+            if (!it->second.full_screen) hold_.window_going(it->second.window);
             SDL_DestroyWindow(it->second.window);
             // A full-screen window destroyed while shown gives the desktop back as hiding does.
             if (it->second.shown && it->second.full_screen) leave_focus_ = hold_.end();

@@ -5,6 +5,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace win16::sdl {
 
@@ -12,6 +13,11 @@ namespace {
 
 constexpr Uint64 kGrabRetryMs = 100;
 constexpr Uint64 kRestackMs = 1000;
+// After the end: how often to look whether the waking key or button was let go, and how
+// long at most to wait for it (a key the server thinks stuck must not keep the desktop).
+constexpr Uint64 kLingerCheckMs = 20;
+constexpr Uint64 kLingerMs = 5000;
+constexpr long kCrossingEvents = EnterWindowMask | LeaveWindowMask;
 
 // Protocol errors on windows another program may have destroyed meanwhile are expected:
 // they are caught here instead of ending the program through Xlib's default handler.
@@ -71,12 +77,18 @@ ScreenHold::ScreenHold(const XDesktop* desktop) : desktop_(desktop) {
     XColor black{};
     blank_cursor_ = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
     XFreePixmap(display, empty);
+    // Without it (the server refuses a second connection) a held waking key's release reaches
+    // the program that has the focus after the wake.
+    linger_display_ = XOpenDisplay(desktop_->name.c_str());
 }
 
 ScreenHold::~ScreenHold() { close(); }
 
 void ScreenHold::close() {
     end();
+    end_linger();
+    if (linger_display_) XCloseDisplay(linger_display_);
+    linger_display_ = nullptr;
     if (desktop_ && blank_cursor_) XFreeCursor(desktop_->display, blank_cursor_);
     blank_cursor_ = 0;
     desktop_ = nullptr;
@@ -84,6 +96,8 @@ void ScreenHold::close() {
 
 void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& ours) {
     if (active()) end();
+    // Blanking again before the last wake's key was let go: the new hold takes over.
+    end_linger();
     window_ = full_screen;
     keyboard_held_ = pointer_held_ = false;
     last_try_ms_ = 0;
@@ -108,6 +122,7 @@ void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& 
         saver_suspended_ = true;
     }
     cover_other_monitors();
+    for (SDL_Window* w : ours) quiet_crossings(x_window_of(w));
     // A motion reported where the pointer already was is no move.
     if (const auto at = pointer_on_root(*desktop_)) cover_pointer_at_ = *at;
     // What the X server says of our grabs and focus, and pointer input on the covers,
@@ -148,9 +163,12 @@ bool ScreenHold::end() {
         return false;
     }
     Display* display = desktop_->display;
+    const bool held_down = input_held_down();
     XUngrabKeyboard(display, CurrentTime);
     XUngrabPointer(display, CurrentTime);
     keyboard_held_ = pointer_held_ = false;
+    if (held_down) linger();
+    restore_crossings();
     for (const unsigned long cover : covers_) XDestroyWindow(display, cover);
     covers_.clear();
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
@@ -176,6 +194,90 @@ void ScreenHold::give_focus_back(bool* to_another_program) {
     *to_another_program = !trap.caught();
 }
 
+void ScreenHold::quiet_crossings(unsigned long xwindow) {
+    if (!xwindow) return;
+    for (const auto& [quiet, mask] : quieted_) {
+        if (quiet == xwindow) return;
+    }
+    Display* display = desktop_->display;
+    ErrorTrap trap(display);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, xwindow, &attributes)) return;
+    quieted_.emplace_back(xwindow, attributes.your_event_mask);
+    XSelectInput(display, xwindow, attributes.your_event_mask & ~kCrossingEvents);
+}
+
+void ScreenHold::restore_crossings() {
+    if (quieted_.empty()) return;
+    // Some (the password dialog) are gone by now.
+    ErrorTrap trap(desktop_->display);
+    for (const auto& [xwindow, mask] : quieted_) XSelectInput(desktop_->display, xwindow, mask);
+    quieted_.clear();
+}
+
+bool ScreenHold::input_held_down() const {
+    Display* display = desktop_->display;
+    Window root = None;
+    Window child = None;
+    int root_x = 0;
+    int root_y = 0;
+    int x = 0;
+    int y = 0;
+    unsigned buttons = 0;
+    constexpr unsigned kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y, &buttons) &&
+        (buttons & kButtons) != 0) {
+        return true;
+    }
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    return std::any_of(std::begin(keys), std::end(keys), [](char bits) { return bits != 0; });
+}
+
+void ScreenHold::linger() {
+    if (!linger_display_) return;
+    // Ours let go first (one client cannot take what another holds); owner events off:
+    // every key and button goes to this connection, which reads none of them.
+    XSync(desktop_->display, False);
+    const Window root = DefaultRootWindow(linger_display_);
+    const bool keyboard =
+        XGrabKeyboard(linger_display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(linger_display_, root, False, ButtonPressMask | ButtonReleaseMask,
+                                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    if (!keyboard && !pointer) return;
+    linger_since_ms_ = SDL_GetTicks64();
+    last_linger_check_ms_ = linger_since_ms_;
+}
+
+void ScreenHold::keep_linger() {
+    if (!lingering()) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now - last_linger_check_ms_ < kLingerCheckMs) return;
+    last_linger_check_ms_ = now;
+    if (now - linger_since_ms_ < kLingerMs && input_held_down()) return;
+    end_linger();
+}
+
+void ScreenHold::end_linger() {
+    if (!lingering()) return;
+    linger_since_ms_ = 0;
+    XUngrabKeyboard(linger_display_, CurrentTime);
+    XUngrabPointer(linger_display_, CurrentTime);
+    XSync(linger_display_, True);  // the input it was sent meanwhile goes unread
+}
+
+void ScreenHold::window_going(SDL_Window* window) {
+    if (!active() || !desktop_) return;
+    const Window xwindow = x_window_of(window);
+    Display* display = desktop_->display;
+    Window focus = None;
+    int revert = RevertToNone;
+    XGetInputFocus(display, &focus, &revert);
+    if (xwindow == None || focus != xwindow || xwindow == xwindow_) return;
+    ErrorTrap trap(display);
+    XSetInputFocus(display, xwindow_, RevertToParent, CurrentTime);
+}
+
 void ScreenHold::grabs_dropped() {
     if (!active()) return;
     keyboard_held_ = pointer_held_ = false;
@@ -183,12 +285,17 @@ void ScreenHold::grabs_dropped() {
 }
 
 std::optional<Uint32> ScreenHold::retry_in_ms() const {
+    if (lingering()) {
+        const Uint64 since = SDL_GetTicks64() - last_linger_check_ms_;
+        return static_cast<Uint32>(since >= kLingerCheckMs ? 0 : kLingerCheckMs - since);
+    }
     if (!active() || (keyboard_held_ && pointer_held_)) return std::nullopt;
     const Uint64 since = SDL_GetTicks64() - last_try_ms_;
     return static_cast<Uint32>(since >= kGrabRetryMs ? 0 : kGrabRetryMs - since);
 }
 
 void ScreenHold::keep(const std::vector<SDL_Window*>& above) {
+    keep_linger();
     if (!active()) return;
     const Uint64 now = SDL_GetTicks64();
     if (!desktop_) {
@@ -203,7 +310,10 @@ void ScreenHold::keep(const std::vector<SDL_Window*>& above) {
     }
     above_.clear();
     for (SDL_Window* w : above) {
-        if (const Window x = x_window_of(w)) above_.push_back(x);
+        if (const Window x = x_window_of(w)) {
+            above_.push_back(x);
+            quiet_crossings(x);
+        }
     }
     if (focus_lost_) take_focus_back();
     if (last_restack_ms_ == 0 || now - last_restack_ms_ >= kRestackMs) {

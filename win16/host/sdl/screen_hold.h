@@ -11,12 +11,20 @@
 // and after every click when it captures the mouse for one (which it must not, meanwhile).
 // The X server says so (focus events of an ungrab), and the next keep() takes them again;
 // the focus, when another program takes it, comes back to us at once, before SDL acts on it.
+// SDL also lets go whenever the pointer enters one of its windows, and a grab of ours makes
+// such an entry when the pointer lies over another of our windows: while the hold lasts, our
+// windows are told of no pointer crossings.
+//
+// A key or button that wakes the screen is still held when the hold ends: the keyboard and
+// pointer are kept, on a connection of the hold's own that SDL cannot let go of, until
+// nothing is held (at most a few seconds), so that its release reaches no other program.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/x_desktop.h"
@@ -55,10 +63,18 @@ public:
     // `above` are our windows shown over the full-screen one, top first: the top one gets
     // the focus.
     void keep(const std::vector<SDL_Window*>& above);
+    // One of our windows over the full-screen one (the password dialog) is about to be
+    // hidden or destroyed: the keyboard focus, when it has it, goes to the full-screen window
+    // first, so that the focus never falls back to another program (a window manager gives
+    // it to one of its windows) for a moment.
+    void window_going(SDL_Window* window);
     // SDL let go of the keyboard and pointer: take them again at the next keep().
     void grabs_dropped();
-    // When keep() must run again because a grab is still missing.
+    // When keep() must run again because a grab is still missing, or to see whether the
+    // keys and buttons held at the end have been let go.
     std::optional<Uint32> retry_in_ms() const;
+    // Whether the keyboard and pointer are still kept after the end for a held key or button.
+    bool lingering() const { return linger_since_ms_ != 0; }
 
     // Every X event SDL reads while the hold lasts: what it says of our grabs and focus,
     // and the pointer input on a cover window (which SDL does not know).
@@ -72,6 +88,12 @@ private:
     void give_focus_back(bool* to_another_program);
     bool is_ours(unsigned long xwindow) const;
     void take_focus_back();
+    void quiet_crossings(unsigned long xwindow);
+    void restore_crossings();
+    bool input_held_down() const;
+    void linger();
+    void keep_linger();
+    void end_linger();
 
     const XDesktop* desktop_;
     SDL_Window* window_ = nullptr;
@@ -90,6 +112,11 @@ private:
     unsigned long blank_cursor_ = 0;
     unsigned long focus_before_ = 0;
     bool focus_before_ours_ = true;
+    // Our windows told of no pointer crossings, with the events they asked for before.
+    std::vector<std::pair<unsigned long, long>> quieted_;
+    _XDisplay* linger_display_ = nullptr;  // the hold's own connection, for the grabs after the end
+    Uint64 linger_since_ms_ = 0;
+    Uint64 last_linger_check_ms_ = 0;
 };
 
 }  // namespace win16::sdl

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win16/module.h"
@@ -55,6 +56,11 @@ std::optional<std::filesystem::path> resolve_dos_path(const std::string& dos_pat
 // DOS paths resolve against it. Setting it fails for a directory that does not exist.
 bool set_current_dos_dir(const std::string& dos_dir);
 std::string current_dos_dir();
+// The value of `key` in `section` of WIN.INI in the mounted Windows directory, as written (""
+// when it has none, or there is no WIN.INI); nullopt when WIN.INI is there but cannot be read.
+// `file` gets the host file it read.
+std::optional<std::string> read_profile_value(std::string_view section, std::string_view key,
+                                              std::filesystem::path* file);
 
 // One line of a DOS directory listing, as DlgDirList puts it in a list box: "NAME.EXT"
 // for a file, "[NAME]" for a directory ("[..]" for the parent), "[-C-]" for the drive.
@@ -71,6 +77,29 @@ struct DosDirListing {
 // Lists what matches a pattern ("C:\VMR\*.IMJ", "*.*", or a directory alone) for a
 // DDL_* file type; nullopt when the pattern's directory does not exist.
 std::optional<DosDirListing> list_dos_directory(const std::string& dos_pattern, UINT ddl_type);
+
+// How the DOS view sees each entry of a host directory, for tools that explain what a
+// listing leaves out: the DOS name an entry is seen under, or why it is not seen. Of several
+// host names with one DOS name, the first in byte order is the one seen and opened, whatever
+// the others are.
+enum class DosVisibility {
+    seen,
+    not_dos_name,   // the host name is no plain ASCII 8.3 name
+    not_file,       // neither a file nor a directory: a FIFO, a device, a socket
+    dangling_link,  // a symbolic link to nothing
+    shadowed,       // another host name is seen under the same DOS name
+};
+struct HostEntryView {
+    std::string host_name;
+    DosVisibility visibility = DosVisibility::seen;
+    std::string dos_name;        // empty when the host name is no DOS name
+    DosEntryKind kind = DosEntryKind::file;  // of a seen entry: file, read-only file or directory
+    std::string seen_host_name;  // of a shadowed one: the host name seen in its place
+};
+// Every entry of the directory, in byte order of host names; empty when it cannot be read.
+std::vector<HostEntryView> view_host_directory(const std::filesystem::path& directory);
+// Whether a host file of this name can be seen at all: a plain ASCII 8.3 name.
+bool is_dos_name(std::string_view host_name);
 
 // --- the program's own files ---------------------------------------------------------
 // Code is opened by absolute path from one folder only: the one this library was loaded

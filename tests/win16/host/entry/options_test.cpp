@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/entry/options.h"
+#include "win16/styles.h"
 
 namespace win16::entry {
 namespace {
@@ -137,6 +138,31 @@ TEST(HostOptions, BadValuesAreQuotedShortAndHarmless) {
         << wide.error;
 }
 
+// The show command WinMain receives, and the loader, which keeps the host options as given
+// so that it can pass them on to the program it starts.
+TEST(HostOptions, ShowAndLoad) {
+    const auto plain = parse_options({});
+    ASSERT_TRUE(plain.options) << plain.error;
+    EXPECT_EQ(show_command(plain.options->show), SW_SHOWNORMAL);
+    EXPECT_FALSE(plain.options->load);
+
+    const auto minimized = parse_options({"--show=minimized"});
+    ASSERT_TRUE(minimized.options) << minimized.error;
+    EXPECT_EQ(show_command(minimized.options->show), SW_SHOWMINNOACTIVE) << "minimised, not active";
+    const auto normal = parse_options({"--show=minimized", "--show=normal"});
+    ASSERT_TRUE(normal.options) << normal.error;
+    EXPECT_EQ(show_command(normal.options->show), SW_SHOWNORMAL) << "the last one counts";
+
+    const auto load = parse_options({"--windows-dir=w", "-h", "--load", "--", "--tick=1"});
+    EXPECT_FALSE(load.options) << "nothing may follow --load";
+    EXPECT_NE(load.error.find("--load takes no program arguments, but '--tick=1'"), std::string::npos) << load.error;
+
+    const auto loader = parse_options({"--windows-dir=w", "--load", "--host=headless", "--"});
+    ASSERT_TRUE(loader.options) << loader.error;
+    EXPECT_TRUE(loader.options->load);
+    EXPECT_EQ(loader.options->host_arguments, (std::vector<std::string>{"--windows-dir=w", "--load", "--host=headless"}));
+}
+
 TEST(HostOptions, BadOptionsAreNamedInTheError) {
     struct Case {
         const char* argument;
@@ -153,7 +179,8 @@ TEST(HostOptions, BadOptionsAreNamedInTheError) {
         {"--tick=", "--tick"},                 {"--host=x11", "--host"},
         {"--clock=fast", "--clock"},           {"--script", "--script"},
         {"--bogus=1", "--bogus"},              {"--help=yes", "--help"},
-        {"--version=2", "--version"},
+        {"--version=2", "--version"},          {"--show=hidden", "--show"},
+        {"--show", "--show"},                  {"--load=yes", "--load"},
     };
     for (const Case& c : cases) {
         const auto result = parse_options({c.argument, "/s"});
