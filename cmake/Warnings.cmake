@@ -7,11 +7,10 @@ if(VMR_WERROR)
   add_compile_options(-Werror)
 endif()
 
-# GCC 12 at -O3 warns inside char_traits.h that a string built as "literal" + std::string
-# may overlap itself (-Wrestrict, GCC bug 105329): a false positive in the library's own
-# insert. Only the files that trip it lose the warning, and only under GCC.
-function(vmr_no_restrict_false_positive)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
-  endif()
-endfunction()
+# GCC 12 at -O3 (the Release build) warns inside char_traits.h that a string built as
+# "literal" + std::string may overlap itself (-Wrestrict, GCC bug 105329): a false positive in
+# the library's own insert that any file building such a string can trip. GCC 13 no longer
+# gives it, so only GCC 12 and older lose the warning, and only in the -O3 build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict>)
+endif()

@@ -12,7 +12,7 @@ packages=(
   libx11-dev libxss-dev libxi-dev libxrandr-dev libxfixes-dev libdbus-1-dev
   xvfb xdotool imagemagick openbox dbus-daemon x11-utils libjpeg-turbo-progs
   desktop-file-utils dex man-db
-  mate-backgrounds
+  mate-backgrounds jq
 )
 
 missing=()

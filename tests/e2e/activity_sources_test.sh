@@ -60,6 +60,13 @@ sleep 1
 xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Hold Probe$' | head -n1)"
 xdotool key k
 x_wait_count none '^activity$' $((before + 1)) || x_fail "without a source, a key in the program's own window was no activity"
+# A notch of the mouse wheel over the program's own window is activity too.
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Hold Probe$' | head -n1)")"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 1.5
+before=$(x_lines none '^activity$')
+xdotool click 5
+x_wait_count none '^activity$' $((before + 1)) || x_fail "without a source, a wheel notch in the program's own window was no activity"
 stop_probe none
 
 # A server without the screen saver extension: asking for its idle time gets nothing.

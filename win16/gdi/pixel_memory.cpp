@@ -1,3 +1,6 @@
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -30,6 +33,38 @@ Pool& pool() {
     return *instance;
 }
 
+// Blocks of a screen's size and more are mapped on their own, aligned to 2 MiB and offered
+// to the kernel for huge pages: a blit of a narrow column touches a new 4 KiB page on every
+// row, and with huge pages those rows share a few TLB entries instead of one each.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t mapped_bytes(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+void* allocate_block(std::size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const std::size_t wanted = mapped_bytes(bytes);
+    const std::size_t mapped = wanted + kHugePage;
+    void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    // Keep the aligned part only.
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) ::munmap(raw, aligned - start);
+    const std::size_t tail = start + mapped - (aligned + wanted);
+    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + wanted), tail);
+    void* block = reinterpret_cast<void*>(aligned);
+    ::madvise(block, wanted, MADV_HUGEPAGE);  // a hint: without huge pages it still works
+    return block;
+}
+
+void free_block(void* block, std::size_t bytes) {
+    if (bytes < kHugePage) {
+        ::operator delete(block);
+        return;
+    }
+    ::munmap(block, mapped_bytes(bytes));
+}
+
 }  // namespace
 
 void* take_pixel_memory(std::size_t bytes) {
@@ -46,7 +81,7 @@ void* take_pixel_memory(std::size_t bytes) {
             }
         }
     }
-    return ::operator new(bytes);
+    return allocate_block(bytes);
 }
 
 void give_back_pixel_memory(void* block, std::size_t bytes) {
@@ -58,7 +93,7 @@ void give_back_pixel_memory(void* block, std::size_t bytes) {
         for (std::size_t i = kKeptBlocks; i-- > 0;) {
             if (!p.kept[i].block) continue;
             if (i + 1 < kKeptBlocks && p.kept_bytes + bytes <= kMostKeptBytes) break;
-            ::operator delete(p.kept[i].block);
+            free_block(p.kept[i].block, p.kept[i].bytes);
             p.kept_bytes -= p.kept[i].bytes;
             p.kept[i] = Kept{};
         }
@@ -67,7 +102,7 @@ void give_back_pixel_memory(void* block, std::size_t bytes) {
         p.kept_bytes += bytes;
         return;
     }
-    ::operator delete(block);
+    free_block(block, bytes);
 }
 
 }  // namespace win16::gdi

@@ -128,7 +128,9 @@ Bytes flat_jpeg(const FlatJpeg& shape) {
 
     const std::uint64_t blocks = std::uint64_t{(shape.width + 7) / 8} * ((shape.height + 7) / 8);
     const auto scan = [&](const Bytes& components, int ss, int se) {
-        Bytes header{static_cast<std::uint8_t>(components.size())};
+        Bytes header;
+        header.reserve(4 + 2 * components.size());  // reserved, GCC 12 at -O3 sees no overread
+        header.push_back(static_cast<std::uint8_t>(components.size()));
         for (std::uint8_t c : components) header.insert(header.end(), {c, 0x00});
         header.insert(header.end(), {static_cast<std::uint8_t>(ss), static_cast<std::uint8_t>(se), 0});
         segment(out, 0xDA, header);

@@ -30,6 +30,9 @@ ScreenSize the_screen;
 // The decoder asks every couple of milliseconds; what it has drawn is shown at most this
 // often (and at its first ask, so that the picture put up before it began shows at once).
 constexpr Uint64 kPollPresentMs = 100;
+constexpr int kLinesPerNotch = 3;
+// More notches than this in one event (a flung wheel) scroll no further.
+constexpr int kMostNotches = 10;
 
 host::MouseButton button_of(Uint8 sdl_button) {
     switch (sdl_button) {
@@ -160,6 +163,23 @@ private:
         inject(input);
     }
 
+    // Windows 3.1 knew no wheel: each notch scrolls the window under the pointer three
+    // lines, as a click on its scroll bar's arrow would. A disabled window (under a modal
+    // dialog) takes no mouse input, so no notch either.
+    void wheel(const SDL_MouseWheelEvent& wheel) {
+        win16::report_activity();
+        int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        notches = std::clamp(notches, -kMostNotches, kMostNotches);
+        if (notches == 0) return;
+        const HWND target = WindowFromPoint(screen_point(wheel.windowID, wheel.mouseX, wheel.mouseY));
+        for (HWND h = target; h; h = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) ? GetParent(h) : HWND()) {
+            if (!IsWindowEnabled(h)) return;
+        }
+        if (!target) return;
+        const WPARAM code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+        for (int i = 0; i < kLinesPerNotch * std::abs(notches); ++i) PostMessage(target, WM_VSCROLL, code, 0);
+    }
+
     POINT screen_point(Uint32 native_id, int x, int y) const {
         const POINT origin = windows_.origin_of(native_id);
         return POINT{static_cast<std::int16_t>(origin.x + x), static_cast<std::int16_t>(origin.y + y)};
@@ -227,8 +247,11 @@ private:
             break;
         case CoverPointer::Kind::ButtonDown:
         case CoverPointer::Kind::ButtonUp:
-            // The wheel's buttons are no Windows 3.1 input.
-            if (pointer->button < 1 || pointer->button > 3) return;
+            // The wheel's buttons are no Windows 3.1 input, only the user's activity.
+            if (pointer->button < 1 || pointer->button > 3) {
+                win16::report_activity();
+                return;
+            }
             input.kind = pointer->kind == CoverPointer::Kind::ButtonDown ? host::InputKind::ButtonDown
                                                                          : host::InputKind::ButtonUp;
             input.button = pointer->button == 1   ? host::MouseButton::Left
@@ -265,6 +288,9 @@ private:
             input.button = button_of(event.button.button);
             input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
             inject(input);
+            break;
+        case SDL_MOUSEWHEEL:
+            wheel(event.wheel);
             break;
         case SDL_WINDOWEVENT:
             window_event(event.window);

@@ -260,6 +260,19 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             redraw(hwnd);
         }
         return 0;
+    case WM_VSCROLL:
+        // What its own scroll bar would send (the host's mouse wheel sends the same).
+        if (!scroll_bar_shown(hwnd, lb)) return 0;
+        switch (wParam) {
+        case SB_LINEUP: set_top(hwnd, lb, lb.top - 1); break;
+        case SB_LINEDOWN: set_top(hwnd, lb, lb.top + 1); break;
+        case SB_PAGEUP: set_top(hwnd, lb, lb.top - visible_rows(hwnd)); break;
+        case SB_PAGEDOWN: set_top(hwnd, lb, lb.top + visible_rows(hwnd)); break;
+        case SB_TOP: set_top(hwnd, lb, 0); break;
+        case SB_BOTTOM: set_top(hwnd, lb, max_top(hwnd, lb)); break;
+        default: break;
+        }
+        return 0;
     case WM_KEYDOWN:
         if (key_down(hwnd, lb, wParam)) return 0;
         return DefWindowProc(hwnd, message, wParam, lParam);

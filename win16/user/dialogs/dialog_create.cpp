@@ -1,5 +1,7 @@
 #include "user/dialogs/dialog_create.h"
 
+#include <algorithm>
+
 #include "user/dialogs/dialog_navigation.h"
 #include "user/dialogs/dialog_state.h"
 
@@ -31,17 +33,24 @@ WORD default_button_id(const DialogResource& resource) {
 }
 
 // Sizes the window so that its client area is exactly the template's size, whatever frame
-// the window manager gives it.
-void fit_client_area(HWND dialog, int client_w, int client_h) {
+// the window manager gives it. A pop-up dialog stays where it was placed (MoveWindow takes a
+// pop-up's position on the screen), moved only as far as it takes to stay on the screen; a
+// child dialog's position is in its parent's client area.
+void fit_client_area(HWND dialog, bool child, int client_w, int client_h) {
     RECT outer;
     RECT client;
     GetWindowRect(dialog, &outer);
     GetClientRect(dialog, &client);
-    const int extra_w = (outer.right - outer.left) - client.right;
-    const int extra_h = (outer.bottom - outer.top) - client.bottom;
+    const int w = (outer.right - outer.left) - client.right + client_w;
+    const int h = (outer.bottom - outer.top) - client.bottom + client_h;
     POINT origin{outer.left, outer.top};
-    if (const HWND parent = GetParent(dialog)) ScreenToClient(parent, &origin);
-    MoveWindow(dialog, origin.x, origin.y, client_w + extra_w, client_h + extra_h, FALSE);
+    if (child) {
+        ScreenToClient(GetParent(dialog), &origin);
+    } else {
+        origin.x = static_cast<std::int16_t>(std::max(0, std::min<int>(origin.x, GetSystemMetrics(SM_CXSCREEN) - w)));
+        origin.y = static_cast<std::int16_t>(std::max(0, std::min<int>(origin.y, GetSystemMetrics(SM_CYSCREEN) - h)));
+    }
+    MoveWindow(dialog, origin.x, origin.y, w, h, FALSE);
 }
 
 bool create_controls(HWND dialog, HINSTANCE instance, const DialogResource& resource, Units u) {
@@ -87,7 +96,7 @@ HWND create_from_template(HINSTANCE instance, const DialogResource& resource, co
         cancel_expected_dialog();
         return HWND();
     }
-    fit_client_area(dialog, client_w, client_h);
+    fit_client_area(dialog, child, client_w, client_h);
     if (!create_controls(dialog, instance, resource, u)) {
         DestroyWindow(dialog);
         return HWND();

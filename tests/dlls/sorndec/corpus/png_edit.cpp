@@ -47,6 +47,7 @@ Bytes with_png_chunk(const Bytes& png, const std::string& type, const Bytes& dat
     check_signature(png);
     const std::size_t after_ihdr = 8 + 12 + be32(png, 8);
     Bytes chunk;
+    chunk.reserve(12 + data.size());  // reserved, GCC 12 at -O3 sees no write past the end
     put32(chunk, static_cast<std::uint32_t>(data.size()));
     chunk.insert(chunk.end(), type.begin(), type.end());
     chunk.insert(chunk.end(), data.begin(), data.end());

@@ -142,6 +142,18 @@ TEST_F(Controls, ListBoxScrollBarScrollsWhenItemsDoNotFit) {
     click_at(POINT{static_cast<std::int16_t>(r.right - 4), static_cast<std::int16_t>(r.bottom - 4)});
     EXPECT_EQ(list(LB_GETTOPINDEX), 1) << "the lower arrow scrolls one item";
     EXPECT_EQ(list(LB_GETCURSEL), LB_ERR) << "scrolling selects nothing";
+
+    // WM_VSCROLL, as the mouse wheel sends it: three lines a notch, never past either end.
+    for (int i = 0; i < 3; ++i) list(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(list(LB_GETTOPINDEX), 4);
+    for (int i = 0; i < 6; ++i) list(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(list(LB_GETTOPINDEX), 0);
+    list(WM_VSCROLL, SB_BOTTOM);
+    const LRESULT last_top = list(LB_GETTOPINDEX);
+    EXPECT_GT(last_top, 20);
+    list(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(list(LB_GETTOPINDEX), last_top);
+    EXPECT_EQ(list(LB_GETCURSEL), LB_ERR);
 }
 
 TEST_F(Controls, EditRefusesTextPastItsLimitAndEditsAtTheCaret) {

@@ -39,7 +39,7 @@ constexpr std::array<DialogControlResource, 9> kControlControls{{
     {308, "static", kChild | SS_RIGHT | WS_BORDER, 90, 36, 60, 12, "7"},
 }};
 
-const std::array<DialogResource, 4> kDialogs{{
+const std::array<DialogResource, 5> kDialogs{{
     {{"CONTROLS", 0}, WS_POPUP | WS_CAPTION | WS_VISIBLE, 4, 4, 180, 100, "Controls", nullptr, nullptr, nullptr, 0,
      kControlControls},
     {{"FORM", 0}, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 10, 10, 120, 96, "Form", nullptr,
@@ -47,6 +47,8 @@ const std::array<DialogResource, 4> kDialogs{{
     {{"PLAIN", 0}, WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 80, 40, "Plain", nullptr, nullptr, nullptr, 0,
      kPlainControls},
     {{"SYSMODAL", 0}, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SYSMODAL, 10, 10, 80, 40, "Entry", nullptr, nullptr,
+     nullptr, 0, kPlainControls},
+    {{"ABSOLUTE", 0}, WS_POPUP | WS_CAPTION | DS_ABSALIGN | WS_VISIBLE, 10, 10, 80, 40, "Absolute", nullptr, nullptr,
      nullptr, 0, kPlainControls},
 }};
 
