@@ -31,7 +31,7 @@ std::int16_t code_for_error(int message_code) {
 [[noreturn]] void leave(j_common_ptr cinfo, std::int16_t code) {
     auto& trap = trap_of(cinfo);
     trap.code = code;
-    std::longjmp(trap.jump, 1);
+    std::longjmp(trap.base.jump, 1);
 }
 
 [[noreturn]] void leave(j_decompress_ptr cinfo, std::int16_t code) { leave(reinterpret_cast<j_common_ptr>(cinfo), code); }
@@ -152,10 +152,10 @@ bool is_cmyk(const jpeg_decompress_struct& cinfo) {
 }  // namespace
 
 JpegStream::JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch) {
-    cinfo_.err = jpeg_std_error(&trap_.errors);
-    trap_.errors.error_exit = on_error;
-    trap_.errors.emit_message = on_message;
-    trap_.errors.output_message = say_nothing;
+    cinfo_.err = jpeg_trap::arm(trap_.base);
+    trap_.base.errors.error_exit = on_error;
+    trap_.base.errors.emit_message = on_message;
+    trap_.base.errors.output_message = say_nothing;
     trap_.progress.progress_monitor = on_progress;
     trap_.source.init_source = init_source;
     trap_.source.fill_input_buffer = fill_input_buffer;
@@ -166,7 +166,7 @@ JpegStream::JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch) {
     trap_.source.bytes_in_buffer = size;
     trap_.watch = &watch;
     // Creation itself can fail (out of memory); the trap is armed before it.
-    if (setjmp(trap_.jump)) {
+    if (setjmp(trap_.base.jump)) {
         jpeg_destroy_decompress(&cinfo_);
         cinfo_.mem = nullptr;
         return;
@@ -182,7 +182,7 @@ JpegStream::~JpegStream() {
 
 std::int16_t JpegStream::read_header() {
     if (cinfo_.mem == nullptr) return SORNDEC_ERR_NO_MEMORY;
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     jpeg_read_header(&cinfo_, TRUE);
     trap_.header_read = true;
     note_scan(&cinfo_);
@@ -219,7 +219,7 @@ std::int16_t JpegStream::start(OutputFormat format, std::size_t memory_budget, P
         cmyk_.clear();
     }
     buffered_ = passes > 1 && has_several_scans();
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     if (is_cmyk(cinfo_)) {
         cinfo_.out_color_space = JCS_CMYK;  // YCCK too: libjpeg turns it into CMYK
     } else {
@@ -269,7 +269,7 @@ static bool read_all(j_decompress_ptr cinfo, BYTE* const* rows, unsigned count) 
 }
 
 std::int16_t JpegStream::read_rows_raw(BYTE* const* rows, unsigned count) {
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     return read_all(&cinfo_, rows, count) ? SORNDEC_OK : SORNDEC_ERR_CORRUPT;
 }
 
@@ -290,14 +290,14 @@ std::int16_t JpegStream::read_rows(BYTE* const* rows, unsigned count) {
 
 std::int16_t JpegStream::rewind() {
     if (!buffered_) return SORNDEC_ERR_ARGUMENT;
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     jpeg_finish_output(&cinfo_);
     jpeg_start_output(&cinfo_, cinfo_.input_scan_number);
     return SORNDEC_OK;
 }
 
 std::int16_t JpegStream::finish() {
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     if (buffered_) jpeg_finish_output(&cinfo_);
     jpeg_finish_decompress(&cinfo_);
     return SORNDEC_OK;

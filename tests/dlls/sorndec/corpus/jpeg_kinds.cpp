@@ -1,5 +1,4 @@
 // The JPEG kinds of the corpus.
-#include <csetjmp>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -7,18 +6,12 @@
 #include <jpeglib.h>
 
 #include "icc_profile.h"
+#include "jpeg_trap.h"
 #include "photo_corpus.h"
 #include "tools.h"
 
 namespace corpus {
 namespace {
-
-struct Trap {
-    jpeg_error_mgr errors;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void trapped(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Trap*>(cinfo->err)->jump, 1); }
 
 // Decodes an Adobe CMYK file to its stored samples and encodes them again as YCCK, which
 // libjpeg writes but neither cjpeg nor ImageMagick can be asked for. Kept free of C++
@@ -26,10 +19,9 @@ struct Trap {
 bool encode_ycck(const Bytes& cmyk_jpeg, unsigned char** out, unsigned long* out_size) {
     jpeg_decompress_struct in{};
     jpeg_compress_struct enc{};
-    Trap trap{};
+    jpeg_trap::Trap trap{};
     unsigned char* samples = nullptr;
-    in.err = enc.err = jpeg_std_error(&trap.errors);
-    trap.errors.error_exit = trapped;
+    in.err = enc.err = jpeg_trap::arm(trap);
     if (setjmp(trap.jump)) {
         jpeg_destroy_decompress(&in);
         jpeg_destroy_compress(&enc);
