@@ -1,6 +1,7 @@
 // SORNDEC against libjpeg-turbo called directly, on a 1920 x 1080 band cut losslessly out
-// of a real photo. Each benchmark times both sides alternately in the same run and reports
-// the ratio (ours / theirs) next to its target, the PSNR of both against the true-colour
+// of a real photo. Each benchmark times both sides alternately in the same run and reports,
+// next to their targets, the ratios (ours / theirs) of the wall time and of the CPU time of
+// all the process's threads (helpers included), the PSNR of both against the true-colour
 // decode, and the longest stretch without an abort callback.
 #include <benchmark/benchmark.h>
 
@@ -178,14 +179,26 @@ double median_ms(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-template <class F>
-double time_ms(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// CPU time of every thread of the process: the helpers' share of a decode counts too.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// One mode against its libjpeg counterpart. `colors` 0 with `space` gives a plain decode.
+struct Cost {
+    double wall_ms = 0;
+    double cpu_ms = 0;
+};
+
+template <class F>
+Cost time_ms(F&& f) {
+    const double cpu_start = process_cpu_ms();
+    const auto start = Clock::now();
+    f();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), process_cpu_ms() - cpu_start};
+}
+
 // range(0): helper threads 0 when cores are spare (as in use), 1 always, 2 never.
 void use_helper_policy(const benchmark::State& state) {
     const sorndec::HelperPolicy policies[] = {sorndec::HelperPolicy::WhenCoresAreSpare, sorndec::HelperPolicy::Always,
@@ -193,8 +206,17 @@ void use_helper_policy(const benchmark::State& state) {
     sorndec::set_helper_policy(policies[state.range(0)]);
 }
 
-void compare(benchmark::State& state, DWORD flags, J_COLOR_SPACE space, int colors, double target) {
+struct Targets {
+    double wall = 0;  // ours / theirs, wall time
+    double cpu = 0;   // ours / theirs, CPU of all threads
+};
+
+// One mode against its libjpeg counterpart. `colors` 0 with `space` gives a plain decode.
+// The second set of targets holds when no helper thread runs.
+void compare(benchmark::State& state, DWORD flags, J_COLOR_SPACE space, int colors, Targets with_helpers,
+             Targets alone) {
     use_helper_policy(state);
+    const Targets target = state.range(0) == 2 ? alone : with_helpers;
     const Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("RainDrops.jpg (mate-backgrounds) is not installed");
@@ -202,23 +224,48 @@ void compare(benchmark::State& state, DWORD flags, J_COLOR_SPACE space, int colo
     }
     std::vector<double> ours;
     std::vector<double> theirs;
+    std::vector<double> ours_cpu;
+    std::vector<double> theirs_cpu;
     longest_gap = 0;
     calls_before_stop = 0;
+    bool ours_first = true;
     for (auto _ : state) {
         HGLOBAL dib = nullptr;
-        const double t = time_ms([&] {
-            if (expand(flags, &dib) < 0) state.SkipWithError("IMAGE_EXPAND_MEM failed");
-            GlobalFree(dib);
-        });
-        ours.push_back(t);
-        theirs.push_back(time_ms([&] { libjpeg_decode(f.jpeg, space, colors, nullptr); }));
-        state.SetIterationTime(t / 1000);
+        const auto run_ours = [&] {
+            return time_ms([&] {
+                if (expand(flags, &dib) < 0) state.SkipWithError("IMAGE_EXPAND_MEM failed");
+                GlobalFree(dib);
+            });
+        };
+        const auto run_theirs = [&] { return time_ms([&] { libjpeg_decode(f.jpeg, space, colors, nullptr); }); };
+        // Each side goes first every other time: neither always finds the caches as the
+        // other left them.
+        Cost t;
+        Cost r;
+        if (ours_first) {
+            t = run_ours();
+            r = run_theirs();
+        } else {
+            r = run_theirs();
+            t = run_ours();
+        }
+        ours_first = !ours_first;
+        ours.push_back(t.wall_ms);
+        ours_cpu.push_back(t.cpu_ms);
+        theirs.push_back(r.wall_ms);
+        theirs_cpu.push_back(r.cpu_ms);
+        state.SetIterationTime(t.wall_ms / 1000);
     }
-    const double ratio = median_ms(ours) / median_ms(theirs);
+    const double wall_ratio = median_ms(ours) / median_ms(theirs);
+    const double cpu_ratio = median_ms(ours_cpu) / median_ms(theirs_cpu);
     state.counters["ours_ms"] = median_ms(ours);
     state.counters["libjpeg_ms"] = median_ms(theirs);
-    state.counters["ratio"] = ratio;
-    state.counters["target"] = target;
+    state.counters["ratio"] = wall_ratio;
+    state.counters["target"] = target.wall;
+    state.counters["ours_cpu_ms"] = median_ms(ours_cpu);
+    state.counters["libjpeg_cpu_ms"] = median_ms(theirs_cpu);
+    state.counters["cpu_ratio"] = cpu_ratio;
+    state.counters["cpu_target"] = target.cpu;
     state.counters["max_gap_cpu_ms"] = longest_gap;
 
     // Quality, once, outside the timing.
@@ -233,23 +280,43 @@ void compare(benchmark::State& state, DWORD flags, J_COLOR_SPACE space, int colo
             truth = wide;
         }
     }
+    double ours_db = 0;
     HGLOBAL dib = nullptr;
     if (expand(flags, &dib) >= 0) {
-        state.counters["psnr_ours_db"] = psnr(dib_as_rgb(dib), truth);
+        ours_db = psnr(dib_as_rgb(dib), truth);
+        state.counters["psnr_ours_db"] = ours_db;
         GlobalFree(dib);
     }
+    bool over = wall_ratio > target.wall || cpu_ratio > target.cpu;
     if (colors > 0) {
         Reference quantised;
         libjpeg_decode(f.jpeg, JCS_RGB, colors, &quantised);
-        state.counters["psnr_libjpeg_db"] = psnr(quantised.rgb, truth);
+        const double theirs_db = psnr(quantised.rgb, truth);
+        state.counters["psnr_libjpeg_db"] = theirs_db;
+        over = over || ours_db < theirs_db;
     }
-    if (ratio > target) state.counters["OVER_TARGET"] = 1;
+    if (over) state.counters["OVER_TARGET"] = 1;
 }
 
-void BM_Mode0_TrueColor_vs_RgbDecode(benchmark::State& s) { compare(s, 0x00000000, JCS_RGB, 0, 1.15); }
-void BM_Mode2_236Colors_vs_TwoPassFs(benchmark::State& s) { compare(s, 0x01010002, JCS_RGB, 236, 0.8); }
-void BM_Mode3_16Colors_vs_TwoPassFs(benchmark::State& s) { compare(s, 0x01010003, JCS_RGB, 16, 0.8); }
-void BM_Mode4_Gray_vs_GrayDecode(benchmark::State& s) { compare(s, 0x01010004, JCS_GRAYSCALE, 0, 1.1); }
+// The palette modes against libjpeg's two-pass quantiser with Floyd-Steinberg diffusion.
+constexpr Targets kQuantiseWithHelpers{0.7, 1.0};
+constexpr Targets kQuantiseAlone{1.0, 1.0};
+
+void BM_Mode0_TrueColor_vs_RgbDecode(benchmark::State& s) {
+    compare(s, 0x00000000, JCS_RGB, 0, {1.15, 1.15}, {1.15, 1.15});
+}
+void BM_Mode2_236Colors_vs_TwoPassFs(benchmark::State& s) {
+    compare(s, 0x01010002, JCS_RGB, 236, kQuantiseWithHelpers, kQuantiseAlone);
+}
+void BM_Mode3_16Colors_vs_TwoPassFs(benchmark::State& s) {
+    compare(s, 0x01010003, JCS_RGB, 16, kQuantiseWithHelpers, kQuantiseAlone);
+}
+void BM_Mode4_16DitheredGrays_vs_GrayDecode(benchmark::State& s) {
+    compare(s, 0x01010004, JCS_GRAYSCALE, 0, {1.1, 1.3}, {1.1, 1.3});
+}
+void BM_Mode4_256Grays_vs_GrayDecode(benchmark::State& s) {
+    compare(s, 0x00000004, JCS_GRAYSCALE, 0, {1.1, 1.1}, {1.1, 1.1});
+}
 
 // From the callback's first non-zero answer to the return, in the middle of each phase.
 void BM_AbortLatency(benchmark::State& state) {
@@ -284,14 +351,19 @@ void BM_AbortLatency(benchmark::State& state) {
 
 }  // namespace
 
-#define HELPER_POLICIES ArgName("helpers")->Arg(1)->Arg(2)
-BENCHMARK(BM_Mode0_TrueColor_vs_RgbDecode)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+#define HELPER_POLICIES ArgName("helpers")->Arg(0)->Arg(1)->Arg(2)
+BENCHMARK(BM_Mode0_TrueColor_vs_RgbDecode)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Mode2_236Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Mode3_16Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Mode4_Gray_vs_GrayDecode)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Mode4_16DitheredGrays_vs_GrayDecode)
+    ->HELPER_POLICIES
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_Mode4_256Grays_vs_GrayDecode)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AbortLatency)
     ->ArgNames({"helpers", "flags"})
-    ->ArgsProduct({{0, 1, 2}, {0x00000000, 0x01010002, 0x01010003, 0x01010004}})
+    ->ArgsProduct({{0, 1, 2}, {0x00000000, 0x01010002, 0x01010003, 0x01010004, 0x00000004}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

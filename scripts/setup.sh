@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxss-dev libxi-dev libxrandr-dev libxfixes-dev libdbus-1-dev
-  xvfb xdotool imagemagick openbox dbus-daemon x11-utils libjpeg-turbo-progs
+  xvfb xdotool x11-utils x11-xkb-utils imagemagick openbox dbus-daemon libjpeg-turbo-progs
   desktop-file-utils dex man-db
   mate-backgrounds jq
 )

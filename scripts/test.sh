@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs every test: once optimised, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and once as packagers build it (Release);
-# after the first, the photo decoder's fuzz target runs for a bounded time. Every warning
-# is an error here.
+# after the first, the fuzz targets run for a bounded time (the photo decoder 30 s, the
+# others 15 s each). The tests include a short soak of the program. Every warning is an
+# error here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -12,12 +12,35 @@ constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 ColorHistogram::ColorHistogram(unsigned exact_colors)
     : cells_(32768), exact_limit_(exact_colors), tracking_(exact_colors > 0), slots_(tracking_ ? 2 * exact_colors : 0, kEmpty) {}
 
+template <int kRed, int kBlue>
+void ColorHistogram::add_row(const BYTE* row, std::size_t width, std::size_t step) {
+    if (tracking_) {
+        for (std::size_t x = 0; x < width; x += step) add(row[3 * x + kRed], row[3 * x + 1], row[3 * x + kBlue]);
+        return;
+    }
+    // Without exact colours to follow: the cells and whether a pixel was not gray, no more.
+    Cell* cells = cells_.data();
+    unsigned mixed = 0;
+    for (std::size_t x = 0; x < width; x += step) {
+        const unsigned r = row[3 * x + kRed];
+        const unsigned g = row[3 * x + 1];
+        const unsigned b = row[3 * x + kBlue];
+        Cell& cell = cells[(r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)];
+        cell.count++;
+        cell.r += r & 7;
+        cell.g += g & 7;
+        cell.b += b & 7;
+        mixed |= (r ^ g) | (g ^ b);
+    }
+    mixed_ |= mixed;
+}
+
 void ColorHistogram::add_rgb_row(const BYTE* row, std::size_t width, std::size_t step) {
-    for (std::size_t x = 0; x < width; x += step) add(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    add_row<0, 2>(row, width, step);
 }
 
 void ColorHistogram::add_bgr_row(const BYTE* row, std::size_t width, std::size_t step) {
-    for (std::size_t x = 0; x < width; x += step) add(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    add_row<2, 0>(row, width, step);
 }
 
 void ColorHistogram::track(std::uint32_t rgb) {

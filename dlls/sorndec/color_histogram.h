@@ -56,6 +56,9 @@ private:
         if (tracking_) track(r << 16 | g << 8 | b);
     }
     void track(std::uint32_t rgb);
+    // Pixel x's red at row[3 * x + kRed], green at + 1, blue at + kBlue.
+    template <int kRed, int kBlue>
+    void add_row(const BYTE* row, std::size_t width, std::size_t step);
 
     std::vector<Cell> cells_;
     unsigned mixed_ = 0;

@@ -3,10 +3,12 @@
 set(SORNDEC_CORE_SOURCES
   abort_watch.cpp
   color_dither.cpp
+  color_dither_avx2.cpp
   color_histogram.cpp
   dib_layout.cpp
   expand.cpp
   gray_dither.cpp
+  gray_dither_avx2.cpp
   gray_level_dither.cpp
   gray_palette.cpp
   helper_pool.cpp
@@ -19,4 +21,5 @@ set(SORNDEC_CORE_SOURCES
   palette_refine.cpp
   parallel_strips.cpp
   row_pipeline.cpp
-  two_passes.cpp)
+  two_passes.cpp
+  vector_units.cpp)

@@ -33,7 +33,7 @@ std::size_t jpeg_budget(const JpegStream& stream, std::size_t dib_bytes) {
 }
 
 // Decodes every row straight into the DIB, handing each batch on to `follower` (when set)
-// for the work that goes on beside the decoder.
+// for the work that follows the decoder.
 std::int16_t decode_into_dib(JpegStream& stream, BYTE* block, const DibLayout& layout, AbortWatch& watch,
                              RowPipeline* follower) {
     BYTE* rows[kBatch];
@@ -61,7 +61,8 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     write_dib_header(block, layout);
     clear_row_padding(block, layout);
-    // The palette's statistics follow the decoder on a second thread, a few rows behind it.
+    // The palette's statistics take a sixteenth of the pixels, each batch as it arrives on
+    // the decoding thread: too little work to be worth another thread's wake-ups.
     ColorHistogram histogram;
     const std::uint32_t step = std::size_t{layout.width} * layout.height <= kSmallPicture ? 1 : 4;
     RowPipeline sampler(
@@ -70,7 +71,7 @@ std::int16_t expand_true_color(JpegStream& stream, AbortWatch& watch, DibAllocat
                 if (y % step == 0) histogram.add_bgr_row(dib_row(block, layout, y), layout.width, step);
             }
         },
-        kBatch, spare_cores());
+        kBatch, false);
     if (std::int16_t rc = decode_into_dib(stream, block, layout, watch, &sampler); rc < 0) return rc;
     std::vector<ColorSample> samples = histogram.samples();
     if (!median_cut(samples, 256, watch, palette)) return SORNDEC_ERR_ABORTED;
@@ -95,22 +96,21 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
     write_dib_header(block, layout);
     clear_row_padding(block, layout);
     write_color_table(block + sizeof(BITMAPINFOHEADER), palette);
-    // Dithering follows the decoder on a second thread, a few rows behind it.
+    if (!dithered) return decode_into_dib(stream, block, layout, watch, nullptr);
+    // Dithering follows the decoder on a helper thread when a core is spare, a few rows
+    // behind it; otherwise each batch as it arrives, on the decoding thread.
     GrayDither dither(layout.width);
-    std::optional<RowPipeline> pipeline;
-    if (dithered) {
-        pipeline.emplace(
-            [&](std::uint32_t first, unsigned count) {
-                BYTE* band[GrayDither::kBand];
-                for (unsigned done = 0; done < count; done += GrayDither::kBand) {
-                    const unsigned n = std::min(GrayDither::kBand, count - done);
-                    for (unsigned i = 0; i < n; ++i) band[i] = dib_row(block, layout, first + done + i);
-                    dither.map_rows(band, n);
-                }
-            },
-            GrayDither::kBand, spare_cores());
-    }
-    return decode_into_dib(stream, block, layout, watch, pipeline ? &*pipeline : nullptr);
+    RowPipeline pipeline(
+        [&](std::uint32_t first, unsigned count) {
+            BYTE* band[GrayDither::kBand];
+            for (unsigned done = 0; done < count; done += GrayDither::kBand) {
+                const unsigned n = std::min(GrayDither::kBand, count - done);
+                for (unsigned i = 0; i < n; ++i) band[i] = dib_row(block, layout, first + done + i);
+                dither.map_rows(band, n);
+            }
+        },
+        GrayDither::kBand, spare_helpers(1) > 0);
+    return decode_into_dib(stream, block, layout, watch, &pipeline);
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ bool HelperPool::offer(HelperTask& task, unsigned wanted) {
         task.places_ = std::min<unsigned>(wanted, static_cast<unsigned>(threads_.size()));
         if (task.places_ == 0) return false;
         task_ = &task;
-        ++generation_;
+        wanted = task.places_;
     }
-    work_.notify_all();
+    // A helper woken for nothing costs a wake-up through the system: wake no more than
+    // there are places.
+    for (unsigned i = 0; i < wanted; ++i) work_.notify_one();
     return true;
 }
 
@@ -51,20 +53,17 @@ void HelperPool::withdraw(HelperTask& task) {
     const auto nobody_inside = [&] { return task.inside_.load(std::memory_order_acquire) == 0; };
     // Whoever is inside is working and leaves soon; only a helper held up for long is
     // waited for asleep.
-    if (spin_until(nobody_inside, std::chrono::microseconds(500))) return;
+    if (spin_briefly(nobody_inside)) return;
     std::unique_lock lock(mutex_);
     finished_.wait(lock, nobody_inside);
 }
 
 void HelperPool::serve() {
-    std::uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        work_.wait(lock, [&] { return leaving_ || generation_ != seen; });
+        work_.wait(lock, [&] { return leaving_ || (task_ != nullptr && task_->places_ > 0); });
         if (leaving_) return;
-        seen = generation_;
         HelperTask* task = task_;
-        if (task == nullptr || task->places_ == 0) continue;
         --task->places_;
         task->inside_.fetch_add(1, std::memory_order_relaxed);
         lock.unlock();

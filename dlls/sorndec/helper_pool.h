@@ -26,8 +26,8 @@ public:
     HelperTask(const HelperTask&) = delete;
     HelperTask& operator=(const HelperTask&) = delete;
 
-    // Offers the body to up to `wanted` helpers; false when none can be had (the pool is
-    // another decode's, or no thread could be started).
+    // Offers the body to up to `wanted` helpers, waking only as many; false when none can
+    // be had (the pool is another decode's, or no thread could be started).
     bool open(unsigned wanted);
     // Lets no more helpers in, and returns once none is left inside the body.
     void close();
@@ -56,11 +56,10 @@ private:
     void serve();
 
     std::mutex mutex_;
-    std::condition_variable work_;       // helpers wait here for a task
+    std::condition_variable work_;       // helpers wait here for a task with places left
     std::condition_variable finished_;   // close() waits here when helpers take long
     std::vector<std::thread> threads_;
     HelperTask* task_ = nullptr;
-    std::uint64_t generation_ = 0;
     bool leaving_ = false;
 };
 

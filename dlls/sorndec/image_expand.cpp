@@ -72,11 +72,14 @@ extern "C" std::int16_t IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib_handle_out, D
     if (path == nullptr || dib_handle_out == nullptr || palette_block == nullptr) return SORNDEC_ERR_ARGUMENT;
     if (!sorndec::flags_are_valid(flags)) return SORNDEC_ERR_ARGUMENT;
     // Nothing may leave the library but a result.
+    std::int16_t result = SORNDEC_ERR_CORRUPT;
     try {
-        return expand_file(path, dib_handle_out, palette_block, flags, abort_proc);
+        result = expand_file(path, dib_handle_out, palette_block, flags, abort_proc);
     } catch (const std::bad_alloc&) {
-        return SORNDEC_ERR_NO_MEMORY;
+        result = SORNDEC_ERR_NO_MEMORY;
     } catch (...) {
-        return SORNDEC_ERR_CORRUPT;
+        result = SORNDEC_ERR_CORRUPT;
     }
+    sorndec::note_decode_ended(result);
+    return result;
 }

@@ -131,7 +131,8 @@ std::int16_t expand_gray_photo(JpegStream& stream, DWORD flags, unsigned max_lev
     BYTE* block = new_dib(width, height, bit_count, palette, allocator, layout);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     const Diffusion diffusion = diffusion_of(flags);
-    return passes.second(block, layout, [&] { return std::make_unique<GrayMapper>(width, palette, diffusion); }, watch);
+    return passes.second(block, layout, [&] { return std::make_unique<GrayMapper>(width, palette, diffusion); },
+                         TwoPasses::units_per_row(width), watch);
 }
 
 // A colour photo (or one that turns out to be gray: then `gray` is set and nothing else
@@ -188,12 +189,15 @@ std::int16_t expand_color_photo(JpegStream& stream, DWORD flags, unsigned max_co
     if (exact) {
         const NearestColor nearest(palette);
         return passes.second(block, layout, [&] { return std::make_unique<ExactMapper>(width, palette, nearest); },
-                             watch);
+                             TwoPasses::units_per_row(width), watch);
     }
     const Diffusion diffusion = diffusion_of(flags);
-    const InverseMap map(palette);
+    InverseMap map(palette);
+    if (diffusion == Diffusion::FloydSteinberg && !map.fill_cell_entries(watch)) return SORNDEC_ERR_ABORTED;
+    const std::size_t units =
+        map.cell_entries() != nullptr ? TwoPasses::swept_units_per_row(width) : TwoPasses::units_per_row(width);
     return passes.second(block, layout,
-                         [&] { return std::make_unique<ColorMapper>(width, palette, map, diffusion); }, watch);
+                         [&] { return std::make_unique<ColorMapper>(width, palette, map, diffusion); }, units, watch);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cassert>
 #include <limits>
 
+#include "color_dither_avx2.h"
+#include "vector_units.h"
+
 namespace sorndec {
 namespace {
 
@@ -79,8 +82,22 @@ BYTE NearestColor::find(int r, int g, int b) const {
     return best_index;
 }
 
-InverseMap::InverseMap(const Palette& palette) : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled) {
+InverseMap::InverseMap(const Palette& palette)
+    : nearest_(palette), table_(std::size_t{1} << 16, kUnfilled), palette_(palette) {
     assert(palette.count <= kUnfilled);
+}
+
+bool InverseMap::fill_cell_entries(AbortWatch& watch) {
+    if (vector_units() != VectorUnits::Avx2 || palette_.count == 0 || !entries_.empty()) return !watch.stopped();
+    std::vector<std::uint32_t> entries(std::size_t{1} << 16);
+    const CellFillerAvx2 filler(palette_);
+    for (int box = 0; box < NearestColor::kBoxes; ++box) {
+        // Finding a box's candidates costs about as much as decoding 256 pixels, and each one
+        // weighed for its 128 cells as much as 8.
+        if (watch.work(64 + 2 * std::size_t{filler.fill_box(box, entries.data())})) return false;
+    }
+    entries_ = std::move(entries);
+    return true;
 }
 
 BYTE InverseMap::fill(unsigned key) const {

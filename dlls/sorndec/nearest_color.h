@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "abort_watch.h"
 #include "palette.h"
 
 namespace sorndec {
@@ -20,15 +21,19 @@ class NearestColor {
 public:
     explicit NearestColor(const Palette& palette);
 
+    static constexpr int kBoxShift = 5;
+    static constexpr int kBoxes = 8 * 8 * 8;
+
     // Several threads may call it at once: each box's candidates are worked out once, by
     // the first thread that needs them.
     BYTE find(int r, int g, int b) const;
 
-private:
-    static constexpr int kBoxShift = 5;
-    static constexpr int kBoxes = 8 * 8 * 8;
-
+    // The entries that can be nearest to a colour of box (r >> 5) << 6 | (g >> 5) << 3 | (b >> 5),
+    // in ascending order.
     const std::vector<BYTE>& candidates(int box) const;
+    const std::array<int, 3>& color(BYTE index) const { return colors_[index]; }
+
+private:
     void work_out_candidates(int box) const;
 
     std::vector<std::array<int, 3>> colors_;
@@ -44,8 +49,16 @@ class InverseMap {
 public:
     explicit InverseMap(const Palette& palette);
 
+    // Error diffusion with AVX2 looks up every cell's entry in one word instead: r | g << 8 |
+    // b << 16 | index << 24. Works them all out on machines that have it (false when the
+    // watch asked to stop meanwhile).
+    [[nodiscard]] bool fill_cell_entries(AbortWatch& watch);
+    // Null until filled.
+    const std::uint32_t* cell_entries() const { return entries_.empty() ? nullptr : entries_.data(); }
+    static unsigned cell_key(unsigned r, unsigned g, unsigned b) { return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3); }
+
     BYTE lookup(unsigned r, unsigned g, unsigned b) const {
-        const unsigned key = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+        const unsigned key = cell_key(r, g, b);
         BYTE index = std::atomic_ref<BYTE>(table_[key]).load(std::memory_order_relaxed);
         if (index == kUnfilled) index = fill(key);
         return index;
@@ -58,6 +71,8 @@ private:
     static constexpr BYTE kUnfilled = 0xFF;
     NearestColor nearest_;
     mutable std::vector<BYTE> table_;
+    Palette palette_;
+    std::vector<std::uint32_t> entries_;
 };
 
 }  // namespace sorndec

@@ -1,16 +1,13 @@
 #include "row_pipeline.h"
 
 #include <algorithm>
-#include <chrono>
-
-#include "spin_wait.h"
 
 namespace sorndec {
 namespace {
 
-// How long the worker spins for new rows before it parks: longer than the decoder takes
-// for a batch of rows, far shorter than anything a user could notice.
-constexpr auto kSpinLimit = std::chrono::microseconds(300);
+// Bands waiting before the helper is woken, and the most it takes at once (so that a stop
+// is seen soon): one wake-up through the system for every few bands.
+constexpr unsigned kWakeBands = 4;
 
 }  // namespace
 
@@ -22,7 +19,7 @@ RowPipeline::RowPipeline(Work work, unsigned band, bool threaded)
 RowPipeline::~RowPipeline() {
     if (!threaded_) return;
     stopping_.store(true);
-    wake_if_parked();
+    wake();
     worker_.close();
 }
 
@@ -30,15 +27,9 @@ bool RowPipeline::take(std::uint32_t done, std::uint32_t& count) const {
     // Closing is read first: once it is seen, the rows read after it are all there will be.
     const bool closing = closing_.load(std::memory_order_acquire);
     const std::uint32_t waiting = ready_.load(std::memory_order_acquire) - done;
-    // A few bands at a time, so that a stop is seen soon.
     const std::uint32_t whole_bands = waiting / band_ * band_;
-    count = std::min(closing ? waiting : whole_bands, 4 * band_);
+    count = std::min(closing ? waiting : whole_bands, kWakeBands * band_);
     return count > 0;
-}
-
-bool RowPipeline::has_work(std::uint32_t done) const {
-    std::uint32_t count = 0;
-    return take(done, count) || closing_.load() || stopping_.load();
 }
 
 void RowPipeline::run() {
@@ -54,19 +45,21 @@ void RowPipeline::run() {
             continue;
         }
         if (closing) return;  // seen before take() looked: nothing is left
-        if (spin_until([&] { return has_work(done); }, kSpinLimit)) continue;
-        // Parked is set before the last look, and the publisher sets its rows before it
-        // looks at parked: one of the two always sees the other.
+        // Caught up: sleep until the decoder has a stretch of rows, or is done.
         std::unique_lock lock(park_mutex_);
-        parked_.store(true);
-        park_.wait(lock, [&] { return has_work(done); });
-        parked_.store(false);
+        parked_ = true;
+        park_.wait(lock, [&] {
+            return ready_.load() - done >= kWakeBands * band_ || closing_.load() || stopping_.load();
+        });
+        parked_ = false;
     }
 }
 
-void RowPipeline::wake_if_parked() {
-    if (!parked_.load()) return;
-    { std::lock_guard lock(park_mutex_); }
+void RowPipeline::wake() {
+    {
+        std::lock_guard lock(park_mutex_);
+        if (!parked_) return;
+    }
     park_.notify_one();
 }
 
@@ -82,23 +75,40 @@ void RowPipeline::run_inline() {
 
 void RowPipeline::publish(std::uint32_t rows) {
     ready_.store(rows);
-    if (threaded_) {
-        wake_if_parked();
-    } else {
+    if (!threaded_) {
         run_inline();
+        return;
     }
+    // Only once a stretch waits: a wake-up for every batch would cost about as much as
+    // the work it hands over.
+    if (rows - done_.load(std::memory_order_acquire) >= kWakeBands * band_) wake();
 }
 
 void RowPipeline::finish() {
-    // The rows short of a whole band are due now too.
+    // The rows short of a whole band are due now too. The helper stops after the stretch in
+    // hand: the rest is done here at once rather than after it wakes.
     closing_.store(true);
-    if (threaded_) {
-        wake_if_parked();
-        worker_.close();
-        threaded_ = false;
+    if (!threaded_) {
+        run_inline();
+        return;
     }
-    // Whatever the helper left (all of it, if it never got going) is done here.
-    run_inline();
+    bool asleep = false;
+    {
+        std::lock_guard lock(park_mutex_);
+        stopping_.store(true);
+        asleep = parked_;
+    }
+    park_.notify_one();
+    if (asleep) {
+        // Asleep between stretches, it leaves as soon as it wakes without touching a row:
+        // no need to wait for a wake-up that a busy machine may put off for milliseconds.
+        run_inline();
+        worker_.close();
+    } else {
+        worker_.close();
+        run_inline();
+    }
+    threaded_ = false;
 }
 
 }  // namespace sorndec

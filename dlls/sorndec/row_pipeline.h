@@ -1,6 +1,6 @@
-// Hands decoded rows to a second thread as they arrive, so that work on finished rows
-// (dithering) runs while the decoder produces the next ones. Rows are handed over in
-// order, in bands; without a thread the work runs inline, in the same order.
+// Hands decoded rows to a helper thread as they arrive, so that work on finished rows
+// (dithering, colour statistics) runs while the decoder produces the next ones. Rows are
+// handed over in order, in bands; without a helper the work runs inline, in the same order.
 #pragma once
 
 #include <atomic>
@@ -19,9 +19,10 @@ public:
     // row twice, and always from one thread at a time.
     using Work = std::function<void(std::uint32_t first, unsigned count)>;
 
-    // Without `threaded` (or when no helper can be had) the work runs inline.
+    // Without `threaded` (or when no helper can be had) the work runs inline, a band at a
+    // time as rows come.
     RowPipeline(Work work, unsigned band, bool threaded);
-    ~RowPipeline();  // stops the worker after the band in hand
+    ~RowPipeline();  // stops the helper after the rows in hand
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
 
@@ -34,22 +35,21 @@ private:
     void run();
     // The next stretch of [done, ready) to work on: whole bands, or the rest when closing.
     bool take(std::uint32_t done, std::uint32_t& count) const;
-    bool has_work(std::uint32_t done) const;
     void run_inline();
-    void wake_if_parked();
+    void wake();
 
     Work work_;
     unsigned band_;
-    // Written by the decoding thread; the worker reads them without a lock.
+    // Written by the decoding thread; the helper reads them without a lock.
     std::atomic<std::uint32_t> ready_{0};
     std::atomic<bool> closing_{false};
     std::atomic<bool> stopping_{false};
     // Rows done; the helper's count while it runs, the caller's once it has left.
     std::atomic<std::uint32_t> done_{0};
     bool threaded_ = false;
-    // The worker spins while rows keep coming (a wake-up through the kernel costs more than a
-    // band of work) and parks here after a stretch without any.
-    std::atomic<bool> parked_{false};
+    // The helper sleeps here whenever it has caught up: the decoder wakes it only once a
+    // stretch of rows waits, which takes the decoder far longer than a wake-up.
+    bool parked_ = false;  // under park_mutex_
     std::mutex park_mutex_;
     std::condition_variable park_;
     HelperTask worker_;

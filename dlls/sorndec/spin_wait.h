@@ -11,16 +11,20 @@
 
 namespace sorndec {
 
+// The longest any thread of the decoder spins before it sleeps: a few wake-ups' worth, so
+// that a wait that turns out long costs the machine next to nothing.
+constexpr std::chrono::microseconds kSpinLimit{50};
+
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
     _mm_pause();
 #endif
 }
 
-// Spins until `done()` or `limit` has passed; returns whether `done()` came true.
+// Spins until `done()` or kSpinLimit has passed; returns whether `done()` came true.
 template <class Done>
-bool spin_until(Done&& done, std::chrono::microseconds limit) {
-    const auto give_up = std::chrono::steady_clock::now() + limit;
+bool spin_briefly(Done&& done) {
+    const auto give_up = std::chrono::steady_clock::now() + kSpinLimit;
     do {
         for (int i = 0; i < 64; ++i) {
             if (done()) return true;

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "band_sweep.h"
 #include "color_dither.h"
 #include "parallel_strips.h"
+#include "row_pipeline.h"
 #include "sorndec.h"
 
 namespace sorndec {
@@ -15,8 +15,11 @@ namespace {
 
 constexpr unsigned kBatch = JpegStream::kRowBatch;
 
-// Strips of about 64 rows, whatever the machine, so that a photo always comes out the same.
-unsigned strip_count(std::uint32_t height) { return std::max(1u, height / 64); }
+// Strips of 64 rows, whatever the machine, so that a photo always comes out the same; a
+// whole number of the dither's bands.
+constexpr std::uint32_t kStripRows = 64;
+constexpr unsigned kBand = ColorDither::kBand;
+static_assert(kStripRows % kBand == 0);
 
 // Where the indices of rows [y, y + count) go: the DIB's own rows when it has a byte a
 // pixel, a buffer to be packed from when it has 4 bits.
@@ -31,9 +34,6 @@ void pack_rows(BYTE* block, const DibLayout& layout, std::uint32_t y, unsigned c
     if (layout.bit_count != 4) return;
     for (unsigned i = 0; i < count; ++i) pack_nibbles(indices[i], layout.width, dib_row(block, layout, y + i));
 }
-
-// Diffusion costs about twice what decoding does, in the watch's units.
-std::size_t mapping_units(std::uint32_t width) { return 2 * std::size_t{width}; }
 
 }  // namespace
 
@@ -53,15 +53,32 @@ std::int16_t TwoPasses::first(OutputFormat format, Precision precision, std::siz
     rows_.reset(new (std::nothrow) BYTE[row_bytes(width, height, pixel_bytes_, keep_rows_)]);
     if (!rows_) return SORNDEC_ERR_NO_MEMORY;
     if (std::int16_t rc = stream_.start(format, jpeg_budget, precision, keep_rows_ ? 1 : 2); rc < 0) return rc;
+    // Kept rows can be looked at on a helper thread while the decoder goes on; rows read
+    // into one batch are looked at before the next batch overwrites them.
+    RowPipeline follower(
+        [&](std::uint32_t first, unsigned count) {
+            const BYTE* rows[kBatch];
+            for (unsigned done = 0; done < count; done += kBatch) {
+                const unsigned n = std::min(kBatch, count - done);
+                for (unsigned i = 0; i < n; ++i) rows[i] = rows_.get() + (first + done + i) * stride_;
+                see(rows, first + done, n);
+            }
+        },
+        kBatch, keep_rows_ && spare_helpers(1) > 0);
     BYTE* rows[kBatch];
     for (std::uint32_t y = 0; y < height;) {
         const unsigned count = std::min<std::uint32_t>(kBatch, height - y);
         for (unsigned i = 0; i < count; ++i) rows[i] = rows_.get() + (keep_rows_ ? y + i : i) * stride_;
         if (std::int16_t rc = stream_.read_rows(rows, count); rc < 0) return rc;
-        see(rows, y, count);
+        if (keep_rows_) {
+            follower.publish(y + count);
+        } else {
+            see(rows, y, count);
+        }
         y += count;
         if (watch.work(std::size_t{width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
     }
+    follower.finish();
     if (keep_rows_) {
         ended_ = true;
         return stream_.finish();
@@ -76,25 +93,25 @@ std::int16_t TwoPasses::end_early() {
 }
 
 std::int16_t TwoPasses::second(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                               AbortWatch& watch) {
-    return keep_rows_ ? second_from_copy(block, layout, new_mapper, watch)
-                      : second_from_stream(block, layout, new_mapper, watch);
+                               std::size_t units_per_row, AbortWatch& watch) {
+    return keep_rows_ ? second_from_copy(block, layout, new_mapper, units_per_row, watch)
+                      : second_from_stream(block, layout, new_mapper, units_per_row, watch);
 }
 
 std::int16_t TwoPasses::second_from_copy(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                                         AbortWatch& watch) {
+                                         std::size_t units_per_row, AbortWatch& watch) {
     StripWork strips;
-    strips.units_per_row = mapping_units(layout.width);
+    strips.units_per_row = units_per_row;
     strips.map = [&](std::uint32_t first, std::uint32_t end, const std::atomic<bool>& stop,
                      std::atomic<std::uint32_t>& rows_done, const std::function<void()>* after_batch) {
         const std::unique_ptr<BandMapper> mapper = new_mapper();
-        std::vector<BYTE> unpacked(layout.bit_count == 4 ? std::size_t{layout.width} * kSweepRows : 0);
-        const BYTE* in[kSweepRows];
-        BYTE* out[kSweepRows];
+        std::vector<BYTE> unpacked(layout.bit_count == 4 ? std::size_t{layout.width} * kBand : 0);
+        const BYTE* in[kBand];
+        BYTE* out[kBand];
         for (std::uint32_t y = first; y < end;) {
             if (stop) return false;
             // One band of diffusion at a time, so that a stop is seen within a fraction of a ms.
-            const unsigned count = std::min<std::uint32_t>(kSweepRows, end - y);
+            const unsigned count = std::min<std::uint32_t>(kBand, end - y);
             for (unsigned i = 0; i < count; ++i) in[i] = rows_.get() + (y + i) * stride_;
             index_rows(block, layout, y, count, unpacked, out);
             mapper->map(in, out, count);
@@ -105,7 +122,7 @@ std::int16_t TwoPasses::second_from_copy(BYTE* block, const DibLayout& layout, c
         }
         return true;
     };
-    if (!map_in_strips(layout.height, strip_count(layout.height), strips, watch)) {
+    if (!map_in_strips(layout.height, kStripRows, strips, watch)) {
         return watch.stopped() ? SORNDEC_ERR_ABORTED : SORNDEC_ERR_NO_MEMORY;
     }
     return SORNDEC_OK;
@@ -113,15 +130,15 @@ std::int16_t TwoPasses::second_from_copy(BYTE* block, const DibLayout& layout, c
 
 // The same strips, one after the other, as libjpeg gives the rows again.
 std::int16_t TwoPasses::second_from_stream(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                                           AbortWatch& watch) {
-    const unsigned strips = strip_count(layout.height);
+                                           std::size_t units_per_row, AbortWatch& watch) {
+    const unsigned strips = strip_count(layout.height, kStripRows);
     std::vector<BYTE> unpacked(layout.bit_count == 4 ? std::size_t{layout.width} * kBatch : 0);
     BYTE* in[kBatch];
     BYTE* out[kBatch];
     for (unsigned s = 0; s < strips; ++s) {
         std::uint32_t first = 0;
         std::uint32_t end = 0;
-        strip_bounds(layout.height, strips, s, first, end);
+        strip_bounds(layout.height, kStripRows, s, first, end);
         const std::unique_ptr<BandMapper> mapper = new_mapper();
         for (std::uint32_t y = first; y < end;) {
             const unsigned count = std::min<std::uint32_t>(kBatch, end - y);
@@ -132,7 +149,7 @@ std::int16_t TwoPasses::second_from_stream(BYTE* block, const DibLayout& layout,
             pack_rows(block, layout, y, count, out);
             y += count;
             const std::size_t units = std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit +
-                                      mapping_units(layout.width) * count;
+                                      units_per_row * count;
             if (watch.work(units)) return SORNDEC_ERR_ABORTED;
         }
     }

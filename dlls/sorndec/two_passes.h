@@ -36,10 +36,16 @@ public:
                                      AbortWatch& watch,
                                      const std::function<void(const BYTE* const* rows, std::uint32_t y, unsigned count)>& see);
 
-    // Maps every row into the DIB in `block`, in strips of about 64 rows each begun afresh
-    // (so a photo comes out the same whichever way its rows come), then ends the stream.
+    // Maps every row into the DIB in `block`, in strips of 64 rows each begun afresh (so a
+    // photo comes out the same whichever way its rows come), then ends the stream. A row
+    // costs the mapper about `units_per_row` of the watch's units.
     [[nodiscard]] std::int16_t second(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                                      AbortWatch& watch);
+                                      std::size_t units_per_row, AbortWatch& watch);
+
+    // The units of a row of `width` pixels for mappers that take about twice what decoding
+    // does (one pixel at a time), and for sweeps of many rows with AVX2 (an eighth of it).
+    static std::size_t units_per_row(std::uint32_t width) { return 2 * std::size_t{width}; }
+    static std::size_t swept_units_per_row(std::uint32_t width) { return std::size_t{width} / 8 + 1; }
 
     // Ends the stream after the first pass when no second follows.
     [[nodiscard]] std::int16_t end_early();
@@ -49,9 +55,10 @@ public:
 
 private:
     [[nodiscard]] std::int16_t second_from_copy(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
-                                                AbortWatch& watch);
+                                                std::size_t units_per_row, AbortWatch& watch);
     [[nodiscard]] std::int16_t second_from_stream(BYTE* block, const DibLayout& layout,
-                                                  const NewBandMapper& new_mapper, AbortWatch& watch);
+                                                  const NewBandMapper& new_mapper, std::size_t units_per_row,
+                                                  AbortWatch& watch);
 
     JpegStream& stream_;
     unsigned pixel_bytes_;

@@ -1,7 +1,7 @@
 #include "image_files.h"
 
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 namespace rc {
 
@@ -60,9 +60,16 @@ bool read_info_header(const std::vector<std::uint8_t>& b, std::size_t at, DibSha
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_file_bytes(const std::filesystem::path& path) {
+    // A folder opens as a file but throws on the first read; a FIFO or device may never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> bmp_to_packed_dib(const std::vector<std::uint8_t>& file, std::string* error) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace rc {
 
@@ -21,8 +22,11 @@ std::string lower(std::string s) {
 Lexer::Lexer(std::vector<std::filesystem::path> include_dirs) : include_dirs_(std::move(include_dirs)) {}
 
 void Lexer::push_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    std::ifstream in;
+    // Only a file: a folder would read as an empty script.
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         throw CompileError(sources_.empty() ? SourcePos{path.string(), 0} : pos_here(),
                            "cannot open '" + path.string() + "'");
     }
@@ -148,9 +152,11 @@ std::filesystem::path Lexer::find_include(const std::string& name, bool quoted) 
     std::vector<std::filesystem::path> dirs;
     if (quoted) dirs.push_back(top().dir);
     dirs.insert(dirs.end(), include_dirs_.begin(), include_dirs_.end());
+    // A name the file system refuses (too long, say) is one it cannot find, not an end.
+    std::error_code error;
     for (const auto& dir : dirs) {
         const auto candidate = dir / name;
-        if (std::filesystem::is_regular_file(candidate)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
     throw CompileError(pos_here(), "cannot find include file '" + name + "'");
 }

@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <system_error>
+
 #include "win16/user.h"
 
 namespace rc {
@@ -159,8 +161,9 @@ std::filesystem::path Parser::picture_path() {
     if (t.kind != TokenKind::String && t.kind != TokenKind::Identifier) fail(t, "expected a file name");
     const std::filesystem::path name(t.text);
     if (name.is_absolute()) return name;
+    std::error_code error;  // a name the file system refuses is one it cannot find
     for (const auto& dir : search_dirs_) {
-        if (std::filesystem::is_regular_file(dir / name)) return dir / name;
+        if (std::filesystem::is_regular_file(dir / name, error)) return dir / name;
     }
     fail(t, "cannot find file '" + t.text + "'");
 }

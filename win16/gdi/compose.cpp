@@ -35,6 +35,19 @@ void paint_layer(const PixelBuffer& pixels, int at_x, int at_y, RgbImage& image,
 
 }  // namespace
 
+void draw_move_outline(RgbImage& image, const RECT& r) {
+    constexpr int kWidth = 4;
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(image.height, r.bottom); ++y) {
+        for (int x = std::max<int>(0, r.left); x < std::min<int>(image.width, r.right); ++x) {
+            const bool on_ring = x < r.left + kWidth || x >= r.right - kWidth || y < r.top + kWidth || y >= r.bottom - kWidth;
+            if (!on_ring) continue;
+            const std::uint8_t level = ((x - r.left + y - r.top) % 2 == 0) ? 255 : 0;
+            std::uint8_t* out = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
+            out[0] = out[1] = out[2] = level;
+        }
+    }
+}
+
 RgbImage compose_screen(const std::vector<Layer>& layers) {
     const Surface* desktop = desktop_surface();
     RgbImage image;

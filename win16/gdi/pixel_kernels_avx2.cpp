@@ -179,6 +179,13 @@ VMR_AVX2 void rop_dest_row(std::uint8_t* dest, std::size_t bytes, const RopTerms
     const RopVectors k = rop_vectors(terms);
     const __m256i zero = _mm256_setzero_si256();
     std::size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(dest + i) + kRopAhead), 1);
+        const __m256i r0 = rop(k, zero, load256(dest + i));
+        const __m256i r1 = rop(k, zero, load256(dest + i + 32));
+        store256(dest + i, r0);
+        store256(dest + i + 32, r1);
+    }
     for (; i + 32 <= bytes; i += 32) store256(dest + i, rop(k, zero, load256(dest + i)));
     scalar_kernels().rop_dest_row(dest + i, bytes - i, terms);
 }
@@ -242,7 +249,6 @@ const PixelKernels& avx2_kernels() {
         k.nearest_colors = nearest_colors;
         return k;
     }();
-    return kernels;
     return kernels;
 }
 

@@ -37,7 +37,8 @@ int copy_key_list(const std::vector<std::string_view>& keys, LPSTR buffer, int s
     for (std::string_view key : keys) {
         key = up_to_nul(key);
         if (pos + key.size() + 2 > room) {
-            const std::size_t fits = room - 2 - pos;
+            // After a key that ended one byte short of the end, nothing of the next fits.
+            const std::size_t fits = pos + 2 <= room ? room - 2 - pos : 0;
             std::memcpy(buffer + pos, key.data(), fits);
             buffer[room - 2] = '\0';
             buffer[room - 1] = '\0';

@@ -81,6 +81,12 @@ std::string_view line_break_of(std::string_view text) {
 
 bool ends_with_line_break(std::string_view text) { return !text.empty() && text.back() == '\n'; }
 
+// The break that ends a text's last line when it has none. A CR of the line's own would
+// become, with a "\n" alone after it, a CRLF line break, and the line would lose its CR.
+std::string_view break_after_last_line(std::string_view text, std::string_view line_break) {
+    return !text.empty() && text.back() == '\r' ? "\r\n" : line_break;
+}
+
 // For a text that ends with a line break: whether its last line holds only blanks.
 bool last_line_is_blank(std::string_view text) {
     text.remove_suffix(1);
@@ -177,14 +183,14 @@ std::string set_profile_value(std::string_view text, std::string_view section, s
     }
     if (insert_after) {
         result.append(text.substr(0, insert_after->end));
-        if (insert_after->end == insert_after->content_end) result.append(line_break);
+        if (insert_after->end == insert_after->content_end) result.append(break_after_last_line(text, line_break));
         result.append(key).append("=").append(value).append(line_break);
         result.append(text.substr(insert_after->end));
         return result;
     }
     result.append(text);
     if (!result.empty()) {
-        if (!ends_with_line_break(result)) result.append(line_break);
+        if (!ends_with_line_break(result)) result.append(break_after_last_line(result, line_break));
         // A blank line sets the new section apart, unless the file already ends with one.
         if (!last_line_is_blank(result)) result.append(line_break);
     }

@@ -82,6 +82,14 @@ LRESULT nc_button_down(Window& w, WPARAM hit, LPARAM screen_point) {
     HWND hwnd = w.hwnd;
     switch (static_cast<LRESULT>(hit)) {
         case HTCAPTION:
+            // An icon dragged moves; clicked, it opens its system menu (a second click soon
+            // after restores it), as in Windows 3.1.
+            if (w.placement == Placement::Minimized) {
+                if (!track_move(hwnd, StartedBy::Mouse) && IsIconic(hwnd)) {
+                    SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTSYSMENU, 0);
+                }
+                return 0;
+            }
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
             return 0;
         case HTSYSMENU:
@@ -98,7 +106,9 @@ LRESULT nc_button_down(Window& w, WPARAM hit, LPARAM screen_point) {
     }
 }
 
-LRESULT nc_double_click(Window& w, WPARAM hit) {
+LRESULT nc_double_click(Window& w, WPARAM hit, LPARAM screen_point) {
+    // A second click soon after the first on the minimise box is a click of its own.
+    if (static_cast<LRESULT>(hit) == HTMINBUTTON) return nc_button_down(w, hit, screen_point);
     if (static_cast<LRESULT>(hit) == HTSYSMENU) {
         SendMessage(w.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (static_cast<LRESULT>(hit) == HTCAPTION && w.placement == Placement::Minimized) {
@@ -183,7 +193,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONDOWN:
             return nc_button_down(*w, wParam, lParam);
         case WM_NCLBUTTONDBLCLK:
-            return nc_double_click(*w, wParam);
+            return nc_double_click(*w, wParam, lParam);
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
             return system_key(*w, message, wParam, lParam);

@@ -43,7 +43,7 @@ void route_key(const host::InputEvent& e) {
     }
     Window* w = find(target);
     if (!w || w->foreign || !really_enabled(*w)) return;
-    WORD character = down ? key_character(vk, e.ch, KeyModifiers{e.shift, e.control}) : 0;
+    WORD character = down ? key_character(vk, e.ch, e.typed_by_layout, KeyModifiers{e.shift, e.control}) : 0;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     queue_input(target, message, vk, key_lparam(vk, e.alt, was_down, !down), character);
 }

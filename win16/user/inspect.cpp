@@ -2,6 +2,7 @@
 #include "win16/inspect.h"
 
 #include "user/cursor_shapes.h"
+#include "user/icons.h"
 #include "user/wm_state.h"
 #include "user/window.h"
 
@@ -30,6 +31,7 @@ WindowInfo describe(const Window& w) {
     info.client_w = user::width(w.client);
     info.client_h = user::height(w.client);
     info.surface = w.surface;
+    info.class_icon = w.window_class ? w.window_class->icon : HICON{};
     return info;
 }
 
@@ -58,6 +60,47 @@ std::optional<WindowInfo> window(HWND hwnd) {
     if (!w) return std::nullopt;
     return describe(*w);
 }
+
+IconPixels icon_pixels(HICON icon) {
+    const IconResource* resource = icons::resource_of(icon);
+    IconPixels out;
+    if (!resource || resource->width == 0 || resource->height == 0) return out;
+    const int w = resource->width;
+    const int h = resource->height;
+    const int bits = resource->bits_per_pixel;
+    // Both are bottom-up DIB rows, each padded to four bytes.
+    const std::size_t color_stride = ((static_cast<std::size_t>(w) * bits + 31) / 32) * 4;
+    const std::size_t mask_stride = ((static_cast<std::size_t>(w) + 31) / 32) * 4;
+    if (resource->color_bits.size() < color_stride * h || resource->mask_bits.size() < mask_stride * h) return out;
+    out.width = w;
+    out.height = h;
+    out.argb.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* color_row = resource->color_bits.data() + color_stride * (h - 1 - y);
+        const BYTE* mask_row = resource->mask_bits.data() + mask_stride * (h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const bool see_through = (mask_row[x / 8] >> (7 - x % 8)) & 1;
+            std::uint32_t rgb = 0;
+            if (bits == 24 || bits == 32) {
+                const BYTE* p = color_row + static_cast<std::size_t>(x) * (bits / 8);
+                rgb = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+            } else {
+                const int per_byte = 8 / bits;
+                const int shift = (per_byte - 1 - x % per_byte) * bits;
+                const std::size_t index = (color_row[x / per_byte] >> shift) & ((1 << bits) - 1);
+                if (index < resource->colors.size()) {
+                    const RGBQUAD& c = resource->colors[index];
+                    rgb = (std::uint32_t{c.rgbRed} << 16) | (std::uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+                }
+            }
+            // A see-through pixel with colour inverts the screen: no desktop shows that.
+            out.argb[static_cast<std::size_t>(y) * w + x] = see_through ? 0 : 0xFF000000u | rgb;
+        }
+    }
+    return out;
+}
+
+std::optional<RECT> drag_outline() { return user::wm_state().drag_outline; }
 
 HWND focus() { return user::wm_state().focus; }
 HWND capture() { return user::wm_state().capture; }

@@ -35,8 +35,8 @@ BYTE layout_character(WORD vk, KeyModifiers m) {
 
 }  // namespace
 
-WORD key_character(WORD vk, char ch, KeyModifiers modifiers) {
-    BYTE c = ch != 0 ? static_cast<BYTE>(ch) : layout_character(vk, modifiers);
+WORD key_character(WORD vk, char ch, bool typed_by_layout, KeyModifiers modifiers) {
+    BYTE c = ch != 0 || typed_by_layout ? static_cast<BYTE>(ch) : layout_character(vk, modifiers);
     return c != 0 ? c : kNoCharacter;
 }
 

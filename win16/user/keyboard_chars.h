@@ -13,9 +13,10 @@ struct KeyModifiers {
 // A key press that types nothing, told apart from a key never pressed (0).
 constexpr WORD kNoCharacter = 0x100;
 
-// What a key press types: the character the host reported, else the layout's, else
-// kNoCharacter. It travels with the queued WM_KEYDOWN.
-WORD key_character(WORD vk, char ch, KeyModifiers modifiers);
+// What a key press types: the character the host reported, else (unless the host's layout
+// said the key types nothing) a US keyboard's, else kNoCharacter. It travels with the
+// queued WM_KEYDOWN.
+WORD key_character(WORD vk, char ch, bool typed_by_layout, KeyModifiers modifiers);
 // The key message was taken from the queue: TranslateMessage will make this character.
 void remember_key_character(WORD vk, WORD character);
 // The character TranslateMessage makes for a key, 0 for none.

@@ -44,20 +44,24 @@ void draw_system_box(HDC dc, const RECT& box) {
     outline(dc, bar, GetSysColor(COLOR_WINDOWFRAME));
 }
 
-void draw_minimize_box(HDC dc, const RECT& box) {
+void draw_minimize_box(HDC dc, const RECT& box, bool pressed) {
     fill(dc, box, GetSysColor(COLOR_BTNFACE));
     fill(dc, RECT{box.left, box.top, static_cast<std::int16_t>(box.left + 1), box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
-    // A raised button: white on the top and left, grey shadow on the bottom and right.
+    // Raised: white on the top and left, grey shadow on the bottom and right. Pressed: the
+    // shadow on the top and left, and the arrow a pixel lower and to the right.
+    const COLORREF light = GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(pressed ? COLOR_BTNFACE : COLOR_BTNSHADOW);
     fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), box.top, box.right, static_cast<std::int16_t>(box.top + 1)},
-         GetSysColor(COLOR_BTNHIGHLIGHT));
+         light);
     fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), box.top, static_cast<std::int16_t>(box.left + 2), box.bottom},
-         GetSysColor(COLOR_BTNHIGHLIGHT));
+         light);
     fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), static_cast<std::int16_t>(box.bottom - 1), box.right, box.bottom},
-         GetSysColor(COLOR_BTNSHADOW));
-    fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom}, GetSysColor(COLOR_BTNSHADOW));
+         dark);
+    fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom}, dark);
     // The arrow pointing down, seven pixels wide.
-    int cx = (box.left + box.right) / 2;
-    int top = (box.top + box.bottom) / 2 - 2;
+    const int shift = pressed ? 1 : 0;
+    int cx = (box.left + box.right) / 2 + shift;
+    int top = (box.top + box.bottom) / 2 - 2 + shift;
     for (int row = 0; row < 4; ++row) {
         fill(dc, RECT{static_cast<std::int16_t>(cx - 3 + row), static_cast<std::int16_t>(top + row),
                       static_cast<std::int16_t>(cx + 4 - row), static_cast<std::int16_t>(top + row + 1)},
@@ -81,7 +85,7 @@ void draw_caption(HDC dc, const Window& w) {
     if (!is_empty(min)) title_area.right = min.left;
     draw_line_of_text(dc, title_area, w.title, text, DT_CENTER | DT_NOPREFIX);
     if (!is_empty(sys)) draw_system_box(dc, sys);
-    if (!is_empty(min)) draw_minimize_box(dc, min);
+    if (!is_empty(min)) draw_minimize_box(dc, min, w.minimize_box_down);
 }
 
 void draw_menu_bar(HDC dc, const Window& w, const FrameParts& parts) {

@@ -53,6 +53,7 @@ void track_system_menu(HWND hwnd, StartedBy how) {
     request.width = kMenuWidth;
     request.command_message = WM_SYSCOMMAND;
     request.at = popup_position(*w, popup_height(PopupMenu{request.items, -1, kMenuWidth}));
+    request.icon_clicked = how == StartedBy::Mouse && w->placement == Placement::Minimized;
     track_popup(hwnd, std::move(request), how);
 }
 

@@ -71,6 +71,7 @@ struct Window {
     std::vector<BYTE> extra;     // the class's window extra bytes
     UpdateArea update;
     bool nc_active = false;  // caption drawn as the active one
+    bool minimize_box_down = false;  // the minimise box drawn pressed, while the button holds it
     bool destroying = false;
     bool created = false;    // WM_CREATE has returned
     gdi::Surface* surface = nullptr;  // top-level windows only

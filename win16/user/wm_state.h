@@ -73,6 +73,8 @@ struct WmState {
     int modal_depth = 0;
     int beeps = 0;
     bool alt_alone = false;  // Alt went down and no other key since: its release opens the menu
+    // Where a window being moved would go, shown as an outline until the move ends.
+    std::optional<RECT> drag_outline;
 };
 
 WmState& wm_state();

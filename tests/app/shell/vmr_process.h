@@ -30,6 +30,7 @@ public:
     std::vector<std::string> read_rest();
     // The exit code once it ended; -1 when it had to be killed or died of a signal.
     int wait_exit();
+    // While it runs (for reading its /proc entry); -1 once it has been waited for.
     pid_t pid() const { return child_.pid(); }
 
 private:

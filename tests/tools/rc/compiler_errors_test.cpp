@@ -49,6 +49,26 @@ TEST(CompilerErrors, NameFileAndLine) {
     }
 }
 
+// A name longer than the file system takes is one the compiler cannot find (it used to
+// end the compiler with an exception).
+TEST(CompilerErrors, NamesTooLongForTheFileSystemAreNotFound) {
+    const std::string name(300, 'f');
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"\n#include \"" + name + "\"\n", "bad.rc:2: error: cannot find include file '" + name + "'"},
+        {"#include <" + name + ">\n", "bad.rc:1: error: cannot find include file '" + name + "'"},
+        {"i ICON \"" + name + "\"\n", "bad.rc:1: error: cannot find file '" + name + "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        EXPECT_FALSE(rc::parse_script_text("bad.rc", c.script, {std::filesystem::temp_directory_path()}, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 class PictureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +104,26 @@ TEST_F(PictureFiles, BrokenPicturesAreReportedAtTheirLine) {
         {"\nb BITMAP garbage.bmp\n", "bad.rc:2: error: garbage.bmp: not a BMP file"},
         {"\n\nb BITMAP truncated.bmp\n", "bad.rc:3: error: truncated.bmp: BMP file is truncated"},
         {"i ICON garbage.ico\n", "bad.rc:1: error: garbage.ico: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        EXPECT_FALSE(rc::parse_script_text("bad.rc", c.script, {dir_}, &error).has_value());
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// A name that is a folder is no picture: a message, as for a file that cannot be read.
+TEST_F(PictureFiles, AFolderIsNotReadAsAPicture) {
+    std::filesystem::create_directories(dir_ / "folder.bmp");
+    const std::string absolute = "\nb BITMAP \"" + (dir_ / "folder.bmp").string() + "\"\n";
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"\nb BITMAP \"/\"\n", "bad.rc:2: error: cannot read '/'"},
+        {absolute, "bad.rc:2: error: cannot read '" + (dir_ / "folder.bmp").string() + "'"},
+        {"i ICON folder.bmp\n", "bad.rc:1: error: cannot find file 'folder.bmp'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -129,6 +129,28 @@ TEST_F(Shapes, ClipAndPixels) {
     DeleteObject(brush);
 }
 
+// A move's outline on the screen: four pixels wide, black and white alternating, nothing
+// inside or outside it touched, clipped at the screen's edge.
+TEST_F(Shapes, TheMoveOutlineIsARingOfAlternateBlackAndWhitePixels) {
+    win16::gdi::RgbImage image;
+    image.width = 40;
+    image.height = 30;
+    image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0x80);
+    win16::gdi::draw_move_outline(image, RECT{10, 5, 30, 50});
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+        return RGB(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(at(10, 5), RGB(255, 255, 255));
+    EXPECT_EQ(at(11, 5), RGB(0, 0, 0));
+    EXPECT_EQ(at(13, 8), RGB(255, 255, 255)) << "the ring's inner row";
+    EXPECT_EQ(at(14, 9), RGB(128, 128, 128)) << "inside the ring";
+    EXPECT_EQ(at(26, 19), RGB(255, 255, 255)) << "the right side";
+    EXPECT_EQ(at(25, 19), RGB(128, 128, 128));
+    EXPECT_EQ(at(9, 5), RGB(128, 128, 128)) << "outside";
+    EXPECT_EQ(at(20, 29), RGB(128, 128, 128)) << "the bottom side lies below the screen";
+}
+
 TEST_F(Shapes, PatBltRops) {
     SurfaceDc target(4, 1);
     HBRUSH brush = CreateSolidBrush(RGB(0x0F, 0xF0, 0x33));

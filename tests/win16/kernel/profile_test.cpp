@@ -115,6 +115,10 @@ TEST_F(Profile, NullKeyListsTheSectionsKeysOnce) {
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(GetProfileString("Vistamere", nullptr, "", buffer, 20), 18);
     EXPECT_EQ(std::string(buffer, 21), "BLANKER_DELAY\0Cycl\0\0#"s);
+    // A key that ends one byte short of the end leaves no room for the next to start.
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetProfileString("Vistamere", nullptr, "", buffer, 15), 13);
+    EXPECT_EQ(std::string(buffer, 16), "BLANKER_DELAY\0\0#"s);
 
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(GetProfileString("Nowhere", nullptr, "", buffer, sizeof buffer), 0);
@@ -145,6 +149,10 @@ TEST_F(Profile, WritesChangeOnlyTheirOwnLines) {
          "[S]\r\nA=1\r\n[T]\r\nB=2", "S", "A", "9", "[S]\r\nA=9\r\n[T]\r\nB=2"},
         {"a key added after a last line without a line break",
          "[S]\r\nA=1", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"a last line's own CR stays in the line when a section follows it",
+         "[S]\nA=1\nB=x\r", "T", "C", "3", "[S]\nA=1\nB=x\r\r\n\n[T]\nC=3\n"},
+        {"a last line's own CR stays in the line when a key follows it",
+         "[S]\nA=1\r", "S", "B", "2", "[S]\nA=1\r\r\nB=2\n"},
         {"only the first of a repeated key is replaced",
          "[S]\r\nA=1\r\na=2\r\n", "S", "A", "3", "[S]\r\nA=3\r\na=2\r\n"},
         {"a null text deletes every line of the key",

@@ -83,11 +83,35 @@ TEST_F(DefaultProc, ClickOutsideTheSystemMenuDismissesIt) {
     EXPECT_EQ(inspect::top_level_windows().size(), 1u);
 }
 
-TEST_F(DefaultProc, DraggingTheCaptionMovesTheWindow) {
+// While the caption is dragged an outline follows the pointer and the window stays; it goes
+// where the outline is when the button is let go, with one WM_MOVE.
+TEST_F(DefaultProc, DraggingTheCaptionShowsAnOutlineAndMovesTheWindowOnRelease) {
     MessageLog log;
     log.only({w});
     log.ignore({WM_NCHITTEST, WM_SETCURSOR, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_NCMOUSEMOVE, WM_MOUSEMOVE});
-    run_loop_with({button_down(150, 110), mouse_move(170, 130), mouse_move(180, 125), button_up(180, 125)});
+    std::vector<std::optional<RECT>> outlines;
+    std::vector<RECT> rects;
+    const auto look = [&] {
+        outlines.push_back(inspect::drag_outline());
+        rects.push_back(rect_of(w));
+    };
+    host.then([] { inject_input(button_down(150, 110)); });
+    host.then([] { inject_input(mouse_move(170, 130)); });
+    host.then(look);
+    host.then([] { inject_input(mouse_move(180, 125)); });
+    host.then(look);
+    host.then([] { inject_input(button_up(180, 125)); });
+    host.then(look);
+    host.then([] { PostQuitMessage(0); });
+    run_loop();
+    ASSERT_EQ(outlines.size(), 3u);
+    ASSERT_TRUE(outlines[0] && outlines[1]);
+    EXPECT_EQ(outlines[0]->left, 120);
+    EXPECT_EQ(outlines[0]->top, 120);
+    EXPECT_EQ(outlines[1]->left, 130);
+    EXPECT_EQ(outlines[1]->bottom, 115 + 150);
+    EXPECT_EQ(rects[1].left, 100) << "the window stays while the outline moves";
+    EXPECT_FALSE(outlines[2]) << "the outline goes with the release";
     RECT r = rect_of(w);
     EXPECT_EQ(r.left, 130);  // moved by the pointer's 30, 15
     EXPECT_EQ(r.top, 115);
@@ -95,7 +119,6 @@ TEST_F(DefaultProc, DraggingTheCaptionMovesTheWindow) {
     expect_sequence(log,
                     {{w, WM_NCLBUTTONDOWN, kPosted | kWParam, HTCAPTION},
                      {w, WM_SYSCOMMAND, kSent | kWParam, SC_MOVE | HTCAPTION},
-                     {w, WM_MOVE, kSent | kLParam, 0, lparam(121, 140)},
                      {w, WM_MOVE, kSent | kLParam, 0, lparam(131, 135)}},
                     "moving by the caption");
     EXPECT_FALSE(GetCapture());
@@ -110,6 +133,38 @@ TEST_F(DefaultProc, KeyboardMoveAndEscapePutsItBack) {
     run_loop_with({key_down(VK_SPACE, true), key_down('M'), key_down(VK_LEFT), key_down(VK_ESCAPE)});
     r = rect_of(w);
     EXPECT_EQ(r.left, 116);
+}
+
+// A click on an icon opens its system menu at the release; a second click on the icon after
+// the double-click time only closes it; a drag moves the icon and opens nothing.
+TEST_F(DefaultProc, AClickOnTheIconOpensItsSystemMenuAndADragMovesIt) {
+    ShowWindow(w, SW_MINIMIZE);
+    pump();
+    const RECT icon = rect_of(w);
+    const int x = icon.left + 10;
+    const int y = icon.top + 10;
+    std::vector<std::size_t> windows_seen;
+    const auto look = [&] { windows_seen.push_back(inspect::top_level_windows().size()); };
+    host.then([=] { inject_input(button_down(x, y)); });
+    host.then(look);
+    host.then([=] { inject_input(button_up(x, y)); });
+    host.then(look);
+    host.then([=] { advance_virtual_clock(GetDoubleClickTime() + 100); inject_input(button_down(x, y)); });
+    host.then([=] { inject_input(button_up(x, y)); });
+    host.then(look);
+    host.then([] { PostQuitMessage(0); });
+    run_loop();
+    ASSERT_EQ(windows_seen.size(), 3u);
+    EXPECT_EQ(windows_seen[0], 1u) << "nothing opens while the button is down";
+    EXPECT_EQ(windows_seen[1], 2u) << "the system menu opens at the release";
+    EXPECT_EQ(windows_seen[2], 1u) << "a late second click closes the menu";
+    EXPECT_TRUE(IsIconic(w)) << "and does not restore";
+
+    advance_virtual_clock(GetDoubleClickTime() + 100);
+    run_loop_with({button_down(x, y), mouse_move(x + 40, y - 100), button_up(x + 40, y - 100)});
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(rect_of(w).left, icon.left + 40) << "the icon moved";
+    EXPECT_EQ(inspect::top_level_windows().size(), 1u) << "no menu after a drag";
 }
 
 TEST_F(DefaultProc, MinimiseBoxAndDoubleClickOnTheIconRestores) {

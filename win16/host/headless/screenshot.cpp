@@ -16,7 +16,9 @@ bool save_screenshot(const std::filesystem::path& path, std::string* error) {
             layers.push_back({it->surface, it->outer.left, it->outer.top});
         }
     }
-    return write_png(path, gdi::compose_screen(layers), error);
+    gdi::RgbImage image = gdi::compose_screen(layers);
+    if (const auto outline = inspect::drag_outline()) gdi::draw_move_outline(image, *outline);
+    return write_png(path, image, error);
 }
 
 }  // namespace win16::headless

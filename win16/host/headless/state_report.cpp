@@ -80,6 +80,16 @@ void write_transitions(JsonWriter& json) {
     json.end_array();
 }
 
+// How the photo decodes so far ended.
+void write_decodes(JsonWriter& json) {
+    const DecodeCounts counts = decode_counts();
+    json.key("decodes").begin_object()
+        .key("decoded").value(static_cast<std::int64_t>(counts.decoded))
+        .key("failed").value(static_cast<std::int64_t>(counts.failed))
+        .key("aborted").value(static_cast<std::int64_t>(counts.aborted))
+        .end_object();
+}
+
 // Read from the display driver as a program would, through the screen's DC; null when the
 // driver does not answer (only the VGA driver has a colour table to ask).
 void write_colour_table(JsonWriter& json) {
@@ -121,6 +131,7 @@ std::string state_json() {
     // Counted before the colour table is read: reading it takes the screen's DC for a moment.
     write_objects(json);
     write_transitions(json);
+    write_decodes(json);
     if (display::mode().depth == display::Depth::Colors16) {
         write_colour_table(json);
     }

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include <SDL2/SDL_syswm.h>
+
 #include "host/sdl/surface_pixels.h"
+#include "host/sdl/x_window_manager.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"
 #include "win16/user.h"
@@ -14,15 +17,44 @@ namespace win16::sdl {
 
 namespace {
 
+const XDesktop* hit_test_desktop = nullptr;
+
+// How long the desktop's own minimise or restore waits for the program to take it.
+constexpr Uint64 kDesktopCommandMs = 1000;
+
 SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
     // Our window manager knows where its caption is; the desktop moves the window by it.
     const HWND hwnd(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(data)));
     const auto info = inspect::window(hwnd);
-    if (!info) return SDL_HITTEST_NORMAL;
+    // A minimised window is its icon, all caption to our window manager: a click opens its
+    // system menu and a double click restores it, so the clicks are the program's.
+    if (!info || info->minimized) return SDL_HITTEST_NORMAL;
     const int sx = info->outer.left + point->x;
     const int sy = info->outer.top + point->y;
     const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(sx), static_cast<WORD>(sy)));
-    return hit == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    if (hit != HTCAPTION) return SDL_HITTEST_NORMAL;
+    // Where no window manager runs, no one would answer SDL's request to move: the press
+    // goes to our own move tracking, which moves the window as Windows did.
+    if (hit_test_desktop && !window_manager_running(hit_test_desktop->display)) return SDL_HITTEST_NORMAL;
+    return SDL_HITTEST_DRAGGABLE;
+}
+
+unsigned long x_window_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+// _NET_WM_ICON's form of an icon: width, height, then its pixels.
+std::vector<unsigned long> net_wm_icon(HICON icon) {
+    const inspect::IconPixels pixels = inspect::icon_pixels(icon);
+    std::vector<unsigned long> out;
+    if (pixels.argb.empty()) return out;
+    out.push_back(static_cast<unsigned long>(pixels.width));
+    out.push_back(static_cast<unsigned long>(pixels.height));
+    out.insert(out.end(), pixels.argb.begin(), pixels.argb.end());
+    return out;
 }
 
 bool same_rect(const RECT& a, const RECT& b) {
@@ -40,7 +72,9 @@ SDL_SystemCursor system_cursor_of(const std::string& shape) {
 
 NativeWindows::NativeWindows(int screen_width, int screen_height, const XDesktop* desktop)
     : screen_width_(screen_width), screen_height_(screen_height), desktop_(desktop), hold_(desktop) {
+    hit_test_desktop = desktop_;
     if (desktop_) {
+        outline_ = std::make_unique<DragOutline>(desktop_->display);
         origin_ = POINT{static_cast<std::int16_t>(desktop_->primary.x), static_cast<std::int16_t>(desktop_->primary.y)};
     }
 }
@@ -49,6 +83,7 @@ NativeWindows::~NativeWindows() { close(); }
 
 void NativeWindows::close() {
     hold_.close();
+    outline_.reset();
     for (auto& [key, native] : natives_) {
         SDL_DestroyWindow(native.window);
     }
@@ -57,7 +92,8 @@ void NativeWindows::close() {
     cursor_ = nullptr;
 }
 
-NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged) {
+NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged,
+                                                    HICON icon) {
     // Only an override-redirect window given the focus covers every other window and keeps
     // both grabs under a window manager. Pop-ups without a caption (menus) are not the
     // desktop's to manage either; windows with a caption are.
@@ -72,6 +108,11 @@ NativeWindows::Native& NativeWindows::create_native(HWND hwnd, const RECT& outer
     native.full_screen = full_screen;
     native.unmanaged = unmanaged;
     native.placed = outer;
+    if (window && desktop_) {
+        if (const unsigned long x_window = x_window_of(window)) {
+            set_window_hints(desktop_->display, x_window, net_wm_icon(icon));
+        }
+    }
     // No desktop moves a window it does not manage, and SDL's attempt lets go of our grabs
     // (the password dialog over the locked screen): our own move tracking moves those.
     if (window && !unmanaged) {
@@ -249,10 +290,11 @@ void NativeWindows::sync() {
             natives_.erase(found);
             found = natives_.end();
         }
-        Native& native =
-            found != natives_.end() ? found->second : create_native(w->hwnd, w->outer, full_screen, unmanaged);
+        Native& native = found != natives_.end()
+                             ? found->second
+                             : create_native(w->hwnd, w->outer, full_screen, unmanaged, program_icon(windows, *w));
         if (!native.window) continue;
-        place(native, w->outer);
+        if (!sync_iconified(native, *w)) place(native, w->outer);
         // Setting a title sends it to the X server, even the same one again.
         if (std::strcmp(SDL_GetWindowTitle(native.window), w->title.c_str()) != 0) {
             SDL_SetWindowTitle(native.window, w->title.c_str());
@@ -276,8 +318,12 @@ void NativeWindows::sync() {
     // When the full-screen window gave the focus back to another program, the desktop stays
     // as it was before it: none of ours comes up or takes the focus.
     bool refocus = false;
+    const auto iconified = [this](HWND hwnd) {
+        auto found = natives_.find(hwnd.value);
+        return found != natives_.end() && found->second.iconified;
+    };
     for (const auto& w : windows) {
-        if (!w.visible) continue;
+        if (!w.visible || iconified(w.hwnd)) continue;
         if (w.hwnd != top_) {
             top_ = w.hwnd;
             auto top = natives_.find(top_.value);
@@ -287,7 +333,7 @@ void NativeWindows::sync() {
         break;
     }
     for (const auto& w : windows) {
-        if (!w.active || !w.visible || (w.hwnd == focused_ && !refocus)) continue;
+        if (!w.active || !w.visible || iconified(w.hwnd) || (w.hwnd == focused_ && !refocus)) continue;
         auto native = natives_.find(w.hwnd.value);
         if (native == natives_.end() || !native->second.window) continue;
         focused_ = w.hwnd;
@@ -295,6 +341,7 @@ void NativeWindows::sync() {
     }
     leave_focus_ = false;
     sync_cursor();
+    sync_outline();
 
     over_full_screen_.clear();
     for (std::size_t i = 0; hold_.active() && i < full_screen_at; ++i) {
@@ -304,6 +351,66 @@ void NativeWindows::sync() {
         }
     }
     keep_hold();
+}
+
+// Under a window manager a minimised window is the manager's iconified window, in its
+// taskbar or window list as every other program's; where none runs it is our icon at the
+// foot of the screen. True while the desktop keeps it iconified (it is not placed then, so
+// that it comes back where it was).
+bool NativeWindows::sync_iconified(Native& native, const inspect::WindowInfo& w) {
+    // The program has yet to take the desktop's own minimise or restore: the desktop's
+    // state stands meanwhile (a program that refuses it is followed a moment later).
+    if (native.desktop_pending_until != 0) {
+        if (w.minimized != native.iconified && SDL_GetTicks64() < native.desktop_pending_until) return native.iconified;
+        native.desktop_pending_until = 0;
+    }
+    if (!w.minimized) {
+        if (native.iconified) SDL_RestoreWindow(native.window);
+        native.iconified = false;
+        return false;
+    }
+    if (native.iconified) return true;
+    if (native.unmanaged || !desktop_ || !window_manager_running(desktop_->display)) return false;
+    SDL_MinimizeWindow(native.window);
+    native.iconified = true;
+    return true;
+}
+
+std::optional<WPARAM> NativeWindows::iconified_by_desktop(Uint32 native_id, bool iconified, bool minimized) {
+    for (auto& [key, native] : natives_) {
+        if (!native.window || SDL_GetWindowID(native.window) != native_id) continue;
+        if (native.iconified == iconified) return std::nullopt;
+        native.iconified = iconified;
+        // What the program will be once it has taken a command posted before (the manager
+        // going away iconifies and restores every window in a moment).
+        const Uint64 now = SDL_GetTicks64();
+        const bool will_be_minimized = now < native.desktop_pending_until ? native.desktop_wants_minimized : minimized;
+        native.desktop_pending_until = now + kDesktopCommandMs;
+        native.desktop_wants_minimized = iconified;
+        if (will_be_minimized == iconified) return std::nullopt;
+        return iconified ? SC_MINIMIZE : SC_RESTORE;
+    }
+    return std::nullopt;
+}
+
+// A window's own class icon, else the first one among the program's windows: a dialog
+// shows the program's icon on the desktop.
+HICON NativeWindows::program_icon(const std::vector<inspect::WindowInfo>& windows, const inspect::WindowInfo& w) {
+    if (w.class_icon) return w.class_icon;
+    for (const auto& other : windows) {
+        if (other.class_icon) return other.class_icon;
+    }
+    return HICON();
+}
+
+void NativeWindows::sync_outline() {
+    if (!outline_) return;
+    const std::optional<RECT> at = inspect::drag_outline();
+    if (!at) {
+        outline_->hide();
+        return;
+    }
+    outline_->show(origin_.x + at->left, origin_.y + at->top, origin_.x + at->right, origin_.y + at->bottom);
 }
 
 HWND NativeWindows::window_of(Uint32 native_id) const {

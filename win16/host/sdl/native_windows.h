@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "win16/inspect.h"
 #include "host/sdl/screen_hold.h"
+#include "host/sdl/x_window_manager.h"
 #include "win16/types.h"
 
 namespace win16::sdl {
@@ -41,6 +43,10 @@ public:
     // The desktop lost a native window's pixels (exposed) or remade its surface (resized):
     // the next sync shows all of it again.
     void repaint_whole(Uint32 native_id);
+    // The desktop iconified a native window, or brought it back (its window manager's own
+    // minimise and restore) while ours is `minimized` or not: the system command that makes
+    // ours follow, if any.
+    std::optional<WPARAM> iconified_by_desktop(Uint32 native_id, bool iconified, bool minimized);
     // Shows our cursor's shape and visibility now, without a whole sync.
     void sync_cursor();
 
@@ -70,6 +76,9 @@ private:
         bool shown = false;
         bool full_screen = false;
         bool unmanaged = false;
+        bool iconified = false;  // the window manager keeps it as its iconified window
+        Uint64 desktop_pending_until = 0;  // the manager iconified or restored it: till then
+        bool desktop_wants_minimized = false;  // what it asked for then
         HWND owner;
         // Set when the next paint must show the whole window (new, shown again, exposed);
         // what the last paint filled, to see a move, a resize or a remade surface.
@@ -80,7 +89,11 @@ private:
         int painted_h = 0;
     };
 
-    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged);
+    Native& create_native(HWND hwnd, const RECT& outer, bool full_screen, bool unmanaged, HICON icon);
+    bool sync_iconified(Native& native, const inspect::WindowInfo& w);
+    static HICON program_icon(const std::vector<inspect::WindowInfo>& windows, const inspect::WindowInfo& w);
+    // The outline of a move under way, over every window on the display.
+    void sync_outline();
     void place(Native& native, const RECT& outer);
     void paint(Native& native, const inspect::WindowInfo& window);
     void grab(Native& native, bool on);
@@ -93,6 +106,7 @@ private:
     const XDesktop* desktop_;
     POINT origin_{0, 0};  // the screen's top-left corner on the X display
     ScreenHold hold_;
+    std::unique_ptr<DragOutline> outline_;  // on X only
     std::vector<SDL_Window*> over_full_screen_;  // ours shown over the full-screen window, top first
     bool leave_focus_ = false;  // the full-screen window gave the focus back to another program
     std::map<WORD, Native> natives_;

@@ -125,9 +125,6 @@ void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& 
     for (SDL_Window* w : ours) quiet_crossings(x_window_of(w));
     // A motion reported where the pointer already was is no move.
     if (const auto at = pointer_on_root(*desktop_)) cover_pointer_at_ = *at;
-    // What the X server says of our grabs and focus, and pointer input on the covers,
-    // reaches us only as SDL's raw system events.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // SDL grabs the pointer for a click and lets go of everything after it.
     const char* auto_capture = SDL_GetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
     auto_capture_before_ = auto_capture ? auto_capture : "";
@@ -171,7 +168,6 @@ bool ScreenHold::end() {
     restore_crossings();
     for (const unsigned long cover : covers_) XDestroyWindow(display, cover);
     covers_.clear();
-    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, auto_capture_before_.empty() ? nullptr : auto_capture_before_.c_str());
     if (saver_suspended_) {
         XScreenSaverSuspend(display, False);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 
 #include "host/sdl/desktop_notices.h"
@@ -12,8 +13,11 @@
 #include "host/sdl/root_background.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/session_waker.h"
+#include "host/sdl/text_1252.h"
 #include "host/sdl/x_desktop.h"
 #include "host/sdl/x_display_lost.h"
+#include "host/sdl/x_keys.h"
+#include "host/sdl/x_window_manager.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
 #include "win16/presentation.h"
@@ -53,9 +57,11 @@ public:
           wake_event_(SDL_RegisterEvents(1)),
           waker_([this] { push_wake(); }) {
         running_host = this;
+        SDL_AddEventWatch(watch_press, this);
     }
     ~SdlHost() override {
         running_host = nullptr;
+        SDL_DelEventWatch(watch_press, this);
         waker_.stop();  // no more events once SDL is gone
         windows_.close();
         SDL_Quit();
@@ -66,9 +72,16 @@ public:
     // since such polls come often (the decoder asks between rows).
     void wait(std::optional<DWORD> deadline) override {
         if (gone_) return;
+        // Input that came before is handed over first, the next event each time, before
+        // anything more is read or shown.
+        if (!pending_.empty()) {
+            hand_over_one();
+            return;
+        }
         const std::int32_t remaining = deadline ? static_cast<std::int32_t>(*deadline - GetTickCount()) : -1;
         if (deadline && remaining <= 0) {
             drain();
+            hand_over_one();
             windows_.keep_hold();
             return;
         }
@@ -86,12 +99,16 @@ public:
         SDL_Event event;
         if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) handle(event);
         drain();
+        hand_over_one();
         windows_.keep_hold();
     }
 
+    // A module looks at the input queue itself right after (a transition stops for a key):
+    // everything that came is there for it.
     void poll(host::PollPoint) override {
         if (gone_) return;
         drain();
+        while (!pending_.empty()) hand_over_one();
         if (first_poll_ || SDL_GetTicks64() - last_present_ >= kPollPresentMs) present();
         first_poll_ = false;
         windows_.keep_hold();
@@ -145,14 +162,43 @@ private:
     void drain() {
         SDL_Event event;
         while (!gone_ && SDL_PollEvent(&event)) handle(event);
+        // A press's text comes in the same batch as the press, or not at all.
+        text_for_ = TextFor::Nothing;
     }
 
+    // Input counts as activity when it happens; it becomes messages when the program asks
+    // for more, one event at a time, as Windows' system queue handed it over: a click that
+    // sets the capture or moves the focus decides where the input after it goes.
     void inject(const host::InputEvent& input) {
+        // SDL reports the pointer where it already was whenever a window is mapped or
+        // grabbed under it: no move, and no activity.
+        if (input.kind == host::InputKind::MouseMove) {
+            const POINT at = pointer_after_pending();
+            if (input.pt.x == at.x && input.pt.y == at.y) return;
+        }
         win16::report_activity();
+        pending_.push_back(input);
+    }
+    // Where USER will see the pointer once the input waiting here is handed over.
+    POINT pointer_after_pending() const {
+        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+            if (it->kind == host::InputKind::MouseMove || it->kind == host::InputKind::ButtonDown ||
+                it->kind == host::InputKind::ButtonUp) {
+                return it->pt;
+            }
+        }
+        return inspect::cursor().pos;
+    }
+    void hand_over_one() {
+        if (pending_.empty() || gone_) return;
+        const host::InputEvent input = pending_.front();
+        pending_.pop_front();
         user::inject_input(input);
     }
 
+    // Without the X server's own key events (SDL on another video driver), SDL's.
     void key(const SDL_KeyboardEvent& key, host::InputKind kind) {
+        if (desktop_) return;
         host::InputEvent input;
         input.kind = kind;
         input.vk = virtual_key_of(key.keysym.sym);
@@ -161,6 +207,49 @@ private:
         input.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
         input.control = (key.keysym.mod & KMOD_CTRL) != 0;
         inject(input);
+    }
+
+    // A key as the X server reported it. SDL reports the text a press typed right after it.
+    void x_key(const XKey& key) {
+        text_for_ = TextFor::Nothing;
+        if (key.vk == 0) {
+            // AltGr itself, or a key that only types (what it types comes as text).
+            if (key.down) text_for_ = key.typed ? TextFor::Chord : TextFor::Characters;
+            return;
+        }
+        host::InputEvent input;
+        input.kind = key.down ? host::InputKind::KeyDown : host::InputKind::KeyUp;
+        input.vk = key.vk;
+        input.alt = key.alt;
+        input.shift = key.shift;
+        input.control = key.control;
+        if (key.down) {
+            input.typed_by_layout = true;
+            input.ch = key.typed.value_or('\0');
+            text_for_ = key.typed ? TextFor::Chord : TextFor::Press;
+        }
+        inject(input);
+    }
+
+    // What a key typed in the desktop's layout, in Windows-1252: the character of the press
+    // just reported, any more (an input method's) as characters of their own.
+    void text(const char* utf8) {
+        const TextFor text_for = text_for_;
+        text_for_ = TextFor::Nothing;
+        if (text_for == TextFor::Chord) return;  // an Alt or Ctrl chord types what its key says
+        std::string typed = windows_1252_of_utf8(utf8);
+        if (typed.empty()) return;
+        std::size_t first = 0;
+        if (text_for == TextFor::Press && !pending_.empty() && pending_.back().kind == host::InputKind::KeyDown) {
+            pending_.back().ch = typed[0];
+            first = 1;
+        }
+        for (std::size_t i = first; i < typed.size(); ++i) {
+            host::InputEvent input;
+            input.kind = host::InputKind::Char;
+            input.ch = typed[i];
+            pending_.push_back(input);
+        }
     }
 
     // Windows 3.1 knew no wheel: each notch scrolls the window under the pointer three
@@ -192,6 +281,7 @@ private:
             w.event == SDL_WINDOWEVENT_SHOWN) {
             windows_.hold().grabs_dropped();
         }
+        if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED) capture_pressed_button();
         const HWND hwnd = windows_.window_of(w.windowID);
         if (!hwnd) return;
         switch (w.event) {
@@ -201,6 +291,17 @@ private:
         case SDL_WINDOWEVENT_CLOSE:
             PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: {
+            // The window manager's own minimise and restore (its buttons, a taskbar) reach the
+            // program as the system commands; ours come back here too, as no news.
+            const auto info = inspect::window(hwnd);
+            if (!info) break;
+            const auto command =
+                windows_.iconified_by_desktop(w.windowID, w.event == SDL_WINDOWEVENT_MINIMIZED, info->minimized);
+            if (command) PostMessage(hwnd, WM_SYSCOMMAND, *command, 0);
+            break;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
             windows_.repaint_whole(w.windowID);
             windows_.sync();
@@ -211,6 +312,39 @@ private:
         default:
             break;
         }
+    }
+
+    // Without a window manager no one gives the keyboard to a window pressed on: we do, as
+    // Windows did. SDL follows the pointer out of a window while a button is held (a move by
+    // the caption) only for the window with the keyboard; it is asked to at the press itself,
+    // before it reads the moves after it, or once the keyboard has come.
+    static int watch_press(void* host, SDL_Event* event) {
+        if (event->type == SDL_MOUSEBUTTONDOWN) static_cast<SdlHost*>(host)->focus_pressed(event->button.windowID);
+        return 0;
+    }
+    void focus_pressed(Uint32 native_id) {
+        if (!desktop_ || gone_ || windows_.hold().active()) return;
+        SDL_Window* window = SDL_GetWindowFromID(native_id);
+        if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) || !windows_.window_of(native_id)) return;
+        if (window_manager_running(desktop_->display)) return;
+        if (SDL_GetKeyboardFocus() == window) {
+            capture_when_focused_ = true;
+            capture_pressed_button();
+            return;
+        }
+        SDL_SetWindowInputFocus(window);
+        capture_when_focused_ = true;
+    }
+    void capture_pressed_button() {
+        if (!capture_when_focused_) return;
+        capture_when_focused_ = false;
+        if (SDL_GetMouseState(nullptr, nullptr) != 0 && SDL_CaptureMouse(SDL_TRUE) == 0) captured_ = true;
+    }
+    void release_capture() {
+        capture_when_focused_ = false;
+        if (!captured_ || SDL_GetMouseState(nullptr, nullptr) != 0) return;
+        SDL_CaptureMouse(SDL_FALSE);
+        captured_ = false;
     }
 
     // Asked to quit from outside (the desktop's session, a signal): end the session as
@@ -229,6 +363,12 @@ private:
     // only of a new position, so a move there that lands on the same edge pixel again goes
     // to its neighbour: every move over the other monitor is one.
     void x_event(const SDL_SysWMmsg* message) {
+        if (!message) return;
+        if (const auto key = key_of(*message)) {
+            x_key(*key);
+            return;
+        }
+        text_for_ = TextFor::Nothing;
         const auto pointer = windows_.hold().x_event(message);
         if (!pointer) return;
         host::InputEvent input;
@@ -238,7 +378,7 @@ private:
         switch (pointer->kind) {
         case CoverPointer::Kind::Move:
             input.kind = host::InputKind::MouseMove;
-            if (const POINT known = inspect::cursor().pos; input.pt.x == known.x && input.pt.y == known.y) {
+            if (const POINT known = pointer_after_pending(); input.pt.x == known.x && input.pt.y == known.y) {
                 const bool on_side = input.pt.x == 0 || input.pt.x == the_screen.width - 1;
                 std::int16_t& along = on_side ? input.pt.y : input.pt.x;
                 const int last = (on_side ? the_screen.height : the_screen.width) - 1;
@@ -269,8 +409,16 @@ private:
             windows_.raise_top_again();
             return;
         }
+        // A press's text follows it at once, after SDL's own report of the key.
+        if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT && event.type != SDL_TEXTEDITING &&
+            event.type != SDL_SYSWMEVENT) {
+            text_for_ = TextFor::Nothing;
+        }
         host::InputEvent input;
         switch (event.type) {
+        case SDL_TEXTINPUT:
+            text(event.text.text);
+            break;
         case SDL_KEYDOWN:
             key(event.key, host::InputKind::KeyDown);
             break;
@@ -288,6 +436,7 @@ private:
             input.button = button_of(event.button.button);
             input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
             inject(input);
+            if (event.type == SDL_MOUSEBUTTONUP) release_capture();
             break;
         case SDL_MOUSEWHEEL:
             wheel(event.wheel);
@@ -316,9 +465,16 @@ private:
 
     std::optional<XDesktop> desktop_;
     NativeWindows windows_;
+    std::deque<host::InputEvent> pending_;
+    // Where the next text SDL reports belongs: to the key press just reported (which waits
+    // in pending_), nowhere (the press was a chord), or to no key (an input method's).
+    enum class TextFor { Nothing, Press, Chord, Characters };
+    TextFor text_for_ = TextFor::Nothing;
     Uint32 wake_event_;
     SessionWaker waker_;
     bool gone_ = false;
+    bool capture_when_focused_ = false;  // a press gave the keyboard to one of ours
+    bool captured_ = false;              // we asked SDL to follow the pointer out of it
     bool first_poll_ = true;
     Uint64 last_present_ = 0;
 };
@@ -353,6 +509,9 @@ std::unique_ptr<host::Host> create_host(const std::string& program_name, std::st
     }
     std::optional<XDesktop> desktop = open_x_desktop();
     if (desktop) {
+        // Keys come from the X server's own events, and so does what it says while the
+        // full-screen window holds the display.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         // The program's screen is the primary monitor; the others are covered while it blanks.
         the_screen = ScreenSize{desktop->primary.width, desktop->primary.height};
         on_x_display_lost(program_name, &SdlHost::display_lost);

@@ -2,6 +2,7 @@
 // host's `state` command, screenshots and tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,11 +52,25 @@ struct WindowInfo {
     int client_w = 0;
     int client_h = 0;
     const gdi::Surface* surface = nullptr;  // top-level windows only
+    HICON class_icon;                        // the icon its class was registered with, or 0
 };
 
 std::vector<WindowInfo> top_level_windows();  // top of the z-order first
 std::vector<WindowInfo> children(HWND parent);  // in creation (tab) order
 std::optional<WindowInfo> window(HWND hwnd);
+// An icon's pixels as 0xAARRGGBB, top row first (transparent where its mask shows the
+// screen); empty for a system icon or a bad handle.
+struct IconPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+IconPixels icon_pixels(HICON icon);
+
+// The outline a move by the mouse or the keyboard shows where the window would go, in
+// screen coordinates; nullopt when no move is under way.
+std::optional<RECT> drag_outline();
+
 HWND focus();
 HWND capture();
 

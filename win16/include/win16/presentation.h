@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "win16/types.h"
+
 namespace win16::gdi {
 
 class Surface;
@@ -71,5 +73,8 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;
 };
 RgbImage compose_screen(const std::vector<Layer>& layers);
+// The outline a window's move shows over everything: a ring four pixels wide inside `r`, in
+// a grey of alternate black and white pixels (the SDL host shows the same over the desktop).
+void draw_move_outline(RgbImage& image, const RECT& r);
 
 }  // namespace win16::gdi

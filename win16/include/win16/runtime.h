@@ -175,4 +175,17 @@ std::uint32_t transitions_begun();
 // The last kTransitionsKept transitions, oldest first; one being drawn is not stopped (yet).
 std::vector<TransitionRecord> recent_transitions();
 
+// --- photo decodes -------------------------------------------------------------------
+// The decoder reports how each expansion ended, so that hosts and long runs can count the
+// photos decoded, the files that could not be (damaged, missing) and those given up for input.
+enum class DecodeOutcome { decoded, failed, aborted };
+struct DecodeCounts {
+    std::uint32_t decoded = 0;
+    std::uint32_t failed = 0;
+    std::uint32_t aborted = 0;
+};
+void decode_ended(DecodeOutcome outcome);
+// Since the process started.
+DecodeCounts decode_counts();
+
 }  // namespace win16

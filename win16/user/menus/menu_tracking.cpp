@@ -11,6 +11,7 @@
 #include "user/modal_loop.h"
 #include "user/nonclient.h"
 #include "user/window.h"
+#include "win16/kernel.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -27,6 +28,8 @@ struct Tracker {
     bool button_down = false;
     bool done = false;
     WPARAM chosen = 0;
+    DWORD second_click_until = 0;  // a click on the icon before then restores it
+    bool icon_clicked = false;
 };
 
 Tracker* active = nullptr;
@@ -183,6 +186,17 @@ void on_key(Tracker& t, const MSG& msg) {
     }
 }
 
+bool second_click_on_icon(const Tracker& t, const MSG& msg) {
+    if (!t.icon_clicked || (msg.message != WM_LBUTTONDOWN && msg.message != WM_LBUTTONDBLCLK)) return false;
+    if (msg.message == WM_LBUTTONDOWN && static_cast<std::int32_t>(GetTickCount() - t.second_click_until) > 0) {
+        return false;
+    }
+    Window* w = find(t.owner);
+    if (!w || w->placement != Placement::Minimized) return false;
+    const POINT o = window_origin_on_screen(*w);
+    return msg.pt.x >= o.x && msg.pt.y >= o.y && msg.pt.x < o.x + width(w->rect) && msg.pt.y < o.y + height(w->rect);
+}
+
 void on_mouse(Tracker& t, const MSG& msg) {
     const POINT pt = msg.pt;
     bool in_popup = false;
@@ -209,6 +223,7 @@ void on_mouse(Tracker& t, const MSG& msg) {
         case WM_RBUTTONDBLCLK:
             t.button_down = true;
             if (in_popup) return select_item(t, item);
+            if (second_click_on_icon(t, msg)) return finish(t, SC_RESTORE);
             // A second click on the open title closes the menu, as does a click elsewhere.
             if (title >= 0 && !(title == t.title && t.popup_window)) return select_title(t, title, true, false);
             return finish(t, 0);
@@ -318,7 +333,9 @@ void track_popup(HWND owner, PopupRequest request, StartedBy how) {
     t.command_message = request.command_message;
     t.popup.items = std::move(request.items);
     t.popup.width = request.width;
-    t.button_down = how == StartedBy::Mouse;
+    t.button_down = how == StartedBy::Mouse && !request.icon_clicked;
+    t.icon_clicked = request.icon_clicked;
+    if (request.icon_clicked) t.second_click_until = GetTickCount() + GetDoubleClickTime();
     if (how == StartedBy::Keyboard) t.popup.selected = popup_step(t.popup, 1);
     t.popup_window = open_popup_window(&t.popup, request.at);
     if (!t.popup_window) return;

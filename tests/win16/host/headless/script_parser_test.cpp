@@ -191,6 +191,15 @@ TEST(ScriptParser, MessagesQuoteABadTokenShortAndHarmless) {
             EXPECT_NE(message.find("'" + std::string(80, '7') + "'... (310 characters in all)"), std::string::npos) << message;
         }
     }
+    // Bytes that only continue a character count as characters once past what a lead byte
+    // announces: a run of them is no single character that the limit lets through whole.
+    const std::string continuations = "\xc3" + std::string(2000, '\xbb');
+    const ParsedScript stray = parse_script("key " + continuations + "\n");
+    ASSERT_EQ(stray.errors.size(), 1u);
+    EXPECT_LT(stray.errors[0].message.size(), 200u);
+    EXPECT_NE(stray.errors[0].message.find("'" + continuations.substr(0, 81) + "'... (2000 characters in all)"),
+              std::string::npos)
+        << stray.errors[0].message;
 }
 
 }  // namespace

@@ -38,9 +38,29 @@ std::array<BYTE, kMaskRow * kSize> mask_bits() {
     return bits;
 }
 
+// Blue, with a red top row whose first eight pixels are transparent: the rows are stored
+// bottom up, so all of that is in the last stored row.
+std::array<BYTE, kColorRow * kSize> top_row_color_bits() {
+    std::array<BYTE, kColorRow * kSize> bits{};
+    bits.fill(0x99);
+    for (int x = 0; x < kColorRow; ++x) bits[static_cast<std::size_t>((kSize - 1) * kColorRow + x)] = x < 4 ? 0 : 0xCC;
+    return bits;
+}
+
+std::array<BYTE, kMaskRow * kSize> top_row_mask_bits() {
+    std::array<BYTE, kMaskRow * kSize> bits{};
+    bits[static_cast<std::size_t>((kSize - 1) * kMaskRow)] = 0xFF;
+    return bits;
+}
+
 const auto kColorBits = color_bits();
 const auto kMaskBits = mask_bits();
-const std::array<IconResource, 1> kIcons{{{{"half", 0}, kSize, kSize, 4, kColors, kColorBits, kMaskBits}}};
+const auto kTopRowColorBits = top_row_color_bits();
+const auto kTopRowMaskBits = top_row_mask_bits();
+const std::array<IconResource, 2> kIcons{{
+    {{"half", 0}, kSize, kSize, 4, kColors, kColorBits, kMaskBits},
+    {{"top_row", 0}, kSize, kSize, 4, kColors, kTopRowColorBits, kTopRowMaskBits},
+}};
 const ResourceTable kIconTable{{}, {}, kIcons, {}};
 
 class Icons : public DialogTest {
@@ -70,6 +90,41 @@ TEST_F(Icons, ColourWhereTheMaskIsClearBackgroundWhereItIsSet) {
     EXPECT_EQ(GetPixel(dc, 4 + 28, 4 + 3), RGB(255, 255, 255)) << "the transparent half shows the window";
     EXPECT_EQ(gdi::live_objects().bitmap, bitmaps_before) << "drawing an icon keeps no bitmap";
     ReleaseDC(window, dc);
+}
+
+// The pixels a desktop is given for a window's icon are those DrawIcon shows, top row first,
+// and see-through where the background shows.
+TEST_F(Icons, PixelsForTheDesktopAreWhatDrawIconShows) {
+    const HWND window = make_top("icons", 10, 10, 120, 100);
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    for (const char* name : {"half", "top_row"}) {
+        const HICON icon = LoadIcon(icon_instance, name);
+        const inspect::IconPixels pixels = inspect::icon_pixels(icon);
+        ASSERT_EQ(pixels.width, kSize) << name;
+        ASSERT_EQ(pixels.height, kSize) << name;
+        HDC dc = GetDC(window);
+        PatBlt(dc, 0, 0, kSize, kSize, WHITENESS);
+        ASSERT_TRUE(DrawIcon(dc, 0, 0, icon));
+        int mismatches = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const std::uint32_t argb = pixels.argb[static_cast<std::size_t>(y * kSize + x)];
+                const COLORREF drawn = GetPixel(dc, x, y);
+                const COLORREF expected = (argb >> 24) == 0 ? RGB(255, 255, 255)
+                                                            : RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+                if ((argb >> 24) != 0 && (argb >> 24) != 0xFF) ++mismatches;
+                if (drawn != expected) ++mismatches;
+            }
+        }
+        ReleaseDC(window, dc);
+        EXPECT_EQ(mismatches, 0) << name;
+    }
+    const inspect::IconPixels top = inspect::icon_pixels(LoadIcon(icon_instance, "top_row"));
+    EXPECT_EQ(top.argb[0], 0u) << "the top-left corner is see-through";
+    EXPECT_EQ(top.argb[8], 0xFFFF0000u) << "the top row is red";
+    EXPECT_EQ(top.argb[kSize * kSize - 1], 0xFF0000FFu) << "the rest is blue";
+    EXPECT_TRUE(inspect::icon_pixels(LoadIcon(HINSTANCE(), IDI_EXCLAMATION)).argb.empty()) << "a system icon has none";
 }
 
 TEST_F(Icons, MissingIconsAreNullAndSystemIconsDraw) {
