@@ -10,7 +10,6 @@
 #include "kernel/profile_read.h"
 #include "kernel/profile_text.h"
 #include "win16/kernel.h"
-#include "win16/runtime.h"
 
 namespace win16::kernel {
 namespace {
@@ -106,14 +105,4 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text) {
         return set_profile_value(old_text, section, key, value);
     });
     return ok ? TRUE : FALSE;
-}
-
-std::optional<std::string> win16::read_profile_value(std::string_view section, std::string_view key,
-                                                     std::filesystem::path* file) {
-    const std::optional<std::filesystem::path> profile = kernel::profile_host_path();
-    if (profile && file) *file = *profile;
-    std::string text;
-    const kernel::ProfileRead read = profile ? kernel::read_profile_file(*profile, text) : kernel::ProfileRead::failed;
-    if (read == kernel::ProfileRead::failed) return std::nullopt;
-    return std::string(kernel::find_profile_value(text, section, key).value_or(""));
 }
