@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsodium-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
