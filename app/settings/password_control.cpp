@@ -35,34 +35,30 @@ void run_password_control() {
 
 extern "C" BOOL CALLBACK PASSWORD_CONTROL(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        // The field stays empty: the stored password is never shown.
-        if (app.password_back) CheckDlgButton(dialog, ID_PROTECT_BACK, 1);
-        if (app.password_start) CheckDlgButton(dialog, ID_PROTECT_START, 1);
-        SendDlgItemMessage(dialog, ID_PASSWORD_FIELD, EM_LIMITTEXT, MAX_PASSWORD_CHARS, 0);
-        return TRUE;
-    case WM_COMMAND:
-        switch (wParam) {
-        case ID_PROTECT_BACK:
-            app.password_back = app.password_back ? 0 : 1;
-            app.settings_dirty = 1;
-            return FALSE;
-        case ID_PROTECT_START:
-            app.password_start = app.password_start ? 0 : 1;
-            app.settings_dirty = 1;
-            return FALSE;
-        case IDOK:
-            take_typed_password(dialog);
-            app.settings_dirty = 1;
-            EndDialog(dialog, 1);
+        case WM_INITDIALOG:
+            // The field stays empty: the stored password is never shown.
+            if (app.password_back) CheckDlgButton(dialog, ID_PROTECT_BACK, 1);
+            if (app.password_start) CheckDlgButton(dialog, ID_PROTECT_START, 1);
+            SendDlgItemMessage(dialog, ID_PASSWORD_FIELD, EM_LIMITTEXT, MAX_PASSWORD_CHARS, 0);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 1);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return FALSE;
+        case WM_COMMAND:
+            switch (wParam) {
+                case ID_PROTECT_BACK:
+                    app.password_back = app.password_back ? 0 : 1;
+                    app.settings_dirty = 1;
+                    return FALSE;
+                case ID_PROTECT_START:
+                    app.password_start = app.password_start ? 0 : 1;
+                    app.settings_dirty = 1;
+                    return FALSE;
+                case IDOK:
+                    take_typed_password(dialog);
+                    app.settings_dirty = 1;
+                    EndDialog(dialog, 1);
+                    return TRUE;
+                case IDCANCEL: EndDialog(dialog, 1); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
     }
 }

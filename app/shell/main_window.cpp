@@ -53,23 +53,12 @@ void run_about_box(HWND owner) {
 
 void on_command(HWND hwnd, WPARAM id) {
     switch (id) {
-    case IDM_HELP_INDEX:
-        WinHelp(hwnd, "vmr.hlp", HELP_INDEX, 0);
-        break;
-    case IDM_HELP_CONTROLS:
-        WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Controls"));
-        break;
-    case IDM_HELP_PROCEDURES:
-        WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Procedures"));
-        break;
-    case IDM_HELP_USING_HELP:
-        WinHelp(hwnd, "", HELP_HELPONHELP, 0);
-        break;
-    case IDM_ABOUT:
-        run_about_box(hwnd);
-        break;
-    default:
-        break;
+        case IDM_HELP_INDEX: WinHelp(hwnd, "vmr.hlp", HELP_INDEX, 0); break;
+        case IDM_HELP_CONTROLS: WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Controls")); break;
+        case IDM_HELP_PROCEDURES: WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Procedures")); break;
+        case IDM_HELP_USING_HELP: WinHelp(hwnd, "", HELP_HELPONHELP, 0); break;
+        case IDM_ABOUT: run_about_box(hwnd); break;
+        default: break;
     }
 }
 
@@ -77,45 +66,32 @@ void on_command(HWND hwnd, WPARAM id) {
 
 extern "C" LRESULT CALLBACK WND_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        on_create(hwnd);
-        return 0;
-    case WM_DESTROY:
-        on_destroy(hwnd);
-        return 0;
-    case WM_PAINT: {
-        // The settings dialog covers the client area: nothing to draw.
-        PAINTSTRUCT paint;
-        app.hdc_work = BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_CLOSE:
-        // Ending the program would take the locked screen down with it: only the wake step
-        // (or the end of the session) ends a blanking period.
-        if (app.blank_state != 0) return 0;
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_ENDSESSION:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_KEYUP:
-        if (wParam == VK_TAB) {
-            SetFocus(app.hwnd_settings);
+        case WM_CREATE: on_create(hwnd); return 0;
+        case WM_DESTROY: on_destroy(hwnd); return 0;
+        case WM_PAINT: {
+            // The settings dialog covers the client area: nothing to draw.
+            PAINTSTRUCT paint;
+            app.hdc_work = BeginPaint(hwnd, &paint);
+            EndPaint(hwnd, &paint);
+            return 0;
         }
-        on_activate(wParam);
-        return 0;
-    case WM_ACTIVATE:
-        on_activate(wParam);
-        return 0;
-    case WM_COMMAND:
-        on_command(hwnd, wParam);
-        return 0;
-    case WM_TIMER:
-        timer_tick();
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_CLOSE:
+            // Ending the program would take the locked screen down with it: only the wake step
+            // (or the end of the session) ends a blanking period.
+            if (app.blank_state != 0) return 0;
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_ENDSESSION: DestroyWindow(hwnd); return 0;
+        case WM_KEYUP:
+            if (wParam == VK_TAB) {
+                SetFocus(app.hwnd_settings);
+            }
+            on_activate(wParam);
+            return 0;
+        case WM_ACTIVATE: on_activate(wParam); return 0;
+        case WM_COMMAND: on_command(hwnd, wParam); return 0;
+        case WM_TIMER: timer_tick(); return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

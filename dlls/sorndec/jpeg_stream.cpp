@@ -22,7 +22,7 @@ std::int16_t code_for_error(int message_code) {
         case JERR_IMAGE_TOO_BIG:
         case JERR_WIDTH_OVERFLOW: return SORNDEC_ERR_TOO_LARGE;
         case JERR_CONVERSION_NOTIMPL:
-        case JERR_BAD_PRECISION:      // 12-bit samples
+        case JERR_BAD_PRECISION:                                    // 12-bit samples
         case JERR_SOF_UNSUPPORTED: return SORNDEC_ERR_UNSUPPORTED;  // lossless, hierarchical
         default: return SORNDEC_ERR_CORRUPT;
     }
@@ -34,7 +34,9 @@ std::int16_t code_for_error(int message_code) {
     std::longjmp(trap.base.jump, 1);
 }
 
-[[noreturn]] void leave(j_decompress_ptr cinfo, std::int16_t code) { leave(reinterpret_cast<j_common_ptr>(cinfo), code); }
+[[noreturn]] void leave(j_decompress_ptr cinfo, std::int16_t code) {
+    leave(reinterpret_cast<j_common_ptr>(cinfo), code);
+}
 
 [[noreturn]] void on_error(j_common_ptr cinfo) { leave(cinfo, code_for_error(cinfo->err->msg_code)); }
 
@@ -202,8 +204,10 @@ std::size_t JpegStream::coefficient_bytes() const {
     for (int i = 0; i < cinfo_.num_components; ++i) {
         const jpeg_component_info& c = cinfo_.comp_info[i];
         // As libjpeg sizes them: whole MCUs of blocks of 64 two-byte coefficients.
-        const std::size_t across = (std::size_t{c.width_in_blocks} + c.h_samp_factor - 1) / c.h_samp_factor * c.h_samp_factor;
-        const std::size_t down = (std::size_t{c.height_in_blocks} + c.v_samp_factor - 1) / c.v_samp_factor * c.v_samp_factor;
+        const std::size_t across = (std::size_t{c.width_in_blocks} + c.h_samp_factor - 1) / c.h_samp_factor *
+                                   c.h_samp_factor;
+        const std::size_t down = (std::size_t{c.height_in_blocks} + c.v_samp_factor - 1) / c.v_samp_factor *
+                                 c.v_samp_factor;
         bytes += across * down * sizeof(JBLOCK);
     }
     return bytes;

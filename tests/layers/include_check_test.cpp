@@ -31,14 +31,13 @@ void write(const fs::path& file, const std::string& text) {
 class RuleCases : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* header : {"win16/include/windows.h", "win16/include/win16/user.h",
-                                   "win16/include/win16/runtime.h", "win16/include/win16/inspect.h",
-                                   "win16/include/win16/presentation.h", "win16/include/win16/kernel.h",
-                                   "win16/gdi/surface.h", "win16/kernel/dos_paths.h", "win16/session/membership.h",
-                                   "win16/help_format/help_file.h", "win16/user/dialogs/dialog_state.h",
-                                   "win16/include/win16/made_up.h", "dlls/sorndec/sorndec.h",
-                                   "app/shell/app_state.h", "app/blanking/catalogue_rules.h",
-                                   "tests/dlls/sorndec/test_photos.h"}) {
+        for (const char* header :
+             {"win16/include/windows.h", "win16/include/win16/user.h", "win16/include/win16/runtime.h",
+              "win16/include/win16/inspect.h", "win16/include/win16/presentation.h", "win16/include/win16/kernel.h",
+              "win16/gdi/surface.h", "win16/kernel/dos_paths.h", "win16/session/membership.h",
+              "win16/help_format/help_file.h", "win16/user/dialogs/dialog_state.h", "win16/include/win16/made_up.h",
+              "dlls/sorndec/sorndec.h", "app/shell/app_state.h", "app/blanking/catalogue_rules.h",
+              "tests/dlls/sorndec/test_photos.h"}) {
             write(tree_ / header, "#pragma once\n");
         }
     }
@@ -77,9 +76,9 @@ TEST_F(RuleCases, EachRuleAllowsAndRefusesWhatItShould) {
         // Layers: their own headers, and those of what they use through its public headers.
         {"win16/gdi/bitblt.cpp", "#include \"gdi/surface.h\"", true},
         {"win16/gdi/bitblt.cpp", "#include \"win16/kernel.h\"", true},
-        {"win16/kernel/files.cpp", "#include \"win16/user.h\"", false},       // the wrong way
-        {"win16/kernel/files.cpp", "#include \"win16/made_up.h\"", false},    // not in the table
-        {"win16/user/paint.cpp", "#include \"gdi/surface.h\"", false},        // GDI's own header
+        {"win16/kernel/files.cpp", "#include \"win16/user.h\"", false},     // the wrong way
+        {"win16/kernel/files.cpp", "#include \"win16/made_up.h\"", false},  // not in the table
+        {"win16/user/paint.cpp", "#include \"gdi/surface.h\"", false},      // GDI's own header
         {"win16/user/paint.cpp", "#include \"kernel/dos_paths.h\"", false},
         {"win16/user/paint.cpp", "#include \"session/membership.h\"", true},  // session's contract
         {"win16/user/paint.cpp", "#include \"help_format/help_file.h\"", true},
@@ -110,8 +109,8 @@ TEST_F(RuleCases, EachRuleAllowsAndRefusesWhatItShould) {
     };
     for (const Case& c : cases) {
         const auto found = with(c.file, c.include);
-        EXPECT_EQ(found.empty(), c.allowed) << c.file << ": " << c.include
-                                            << (found.empty() ? std::string() : "\n  " + describe(found[0]));
+        EXPECT_EQ(found.empty(), c.allowed)
+            << c.file << ": " << c.include << (found.empty() ? std::string() : "\n  " + describe(found[0]));
     }
 }
 

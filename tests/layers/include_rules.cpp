@@ -38,24 +38,15 @@ const std::map<std::string, std::set<std::string>>& shared_headers() {
 const std::map<std::string, std::string>& public_header_owners() {
     static const std::map<std::string, std::string> owners{
         {"win16/types.h", "*"},  // the Win16 types: everyone's
-        {"win16/kernel.h", "kernel"},
-        {"win16/module.h", "kernel"},
-        {"win16/resources.h", "kernel"},
-        {"win16/runtime.h", "kernel"},
-        {"win16/display.h", "gdi"},
-        {"win16/gdi.h", "gdi"},
-        {"win16/presentation.h", "gdi"},
-        {"win16/window_surfaces.h", "gdi"},
-        {"win16/session.h", "session"},
-        {"win16/host.h", "host_contract"},
-        {"win16/inspect.h", "user"},
-        {"win16/messages.h", "user"},
-        {"win16/styles.h", "user"},
-        {"win16/user.h", "user"},
-        {"win16/us_keyboard.h", "user"},
-        {"windows.h", "user"},
-        {"win16/headless.h", "headless"},
-        {"win16/sdl_host_entry.h", "sdl"},
+        {"win16/kernel.h", "kernel"},     {"win16/module.h", "kernel"},
+        {"win16/resources.h", "kernel"},  {"win16/runtime.h", "kernel"},
+        {"win16/display.h", "gdi"},       {"win16/gdi.h", "gdi"},
+        {"win16/presentation.h", "gdi"},  {"win16/window_surfaces.h", "gdi"},
+        {"win16/session.h", "session"},   {"win16/host.h", "host_contract"},
+        {"win16/inspect.h", "user"},      {"win16/messages.h", "user"},
+        {"win16/styles.h", "user"},       {"win16/user.h", "user"},
+        {"win16/us_keyboard.h", "user"},  {"windows.h", "user"},
+        {"win16/headless.h", "headless"}, {"win16/sdl_host_entry.h", "sdl"},
         {"win16/entry.h", "entry"},
     };
     return owners;
@@ -139,7 +130,7 @@ bool layer_may_use(const std::string& from, const std::string& owner) {
 // What an include names: a system header, a public header, or a file of the tree.
 struct Target {
     enum class Kind { System, Public, File, Missing } kind = Kind::System;
-    std::string name;  // the public header, or the file relative to the root
+    std::string name;     // the public header, or the file relative to the root
     std::string spelled;  // as the include has it
 };
 

@@ -22,13 +22,13 @@ struct Trap {
     jpeg_progress_mgr progress;
     jpeg_source_mgr source;
     bool force;
-    bool header_read;        // before it, running out of data leaves nothing to show
-    bool ran_out;            // the file ended before its end marker
-    bool rows_lost;          // ... and rows of the picture have nothing (libjpeg fills them grey)
-    bool refinement_cut;     // ... in a scan that only refines what every row already has
-    unsigned first_scans;    // bit per component: the first scan of its coefficients began
-    int counted_scan;        // the last scan whose blocks are in `work`
-    std::uint64_t work;      // blocks decoded so far and still to come, as kMaxBlockWork counts them
+    bool header_read;      // before it, running out of data leaves nothing to show
+    bool ran_out;          // the file ended before its end marker
+    bool rows_lost;        // ... and rows of the picture have nothing (libjpeg fills them grey)
+    bool refinement_cut;   // ... in a scan that only refines what every row already has
+    unsigned first_scans;  // bit per component: the first scan of its coefficients began
+    int counted_scan;      // the last scan whose blocks are in `work`
+    std::uint64_t work;    // blocks decoded so far and still to come, as kMaxBlockWork counts them
 };
 
 Trap& trap_of(j_common_ptr cinfo) { return *reinterpret_cast<Trap*>(cinfo->err); }
@@ -40,7 +40,9 @@ Trap& trap_of(j_decompress_ptr cinfo) { return trap_of(reinterpret_cast<j_common
     std::longjmp(trap.base.jump, 1);
 }
 
-[[noreturn]] void fail(j_decompress_ptr cinfo, const char* message) { fail(reinterpret_cast<j_common_ptr>(cinfo), message); }
+[[noreturn]] void fail(j_decompress_ptr cinfo, const char* message) {
+    fail(reinterpret_cast<j_common_ptr>(cinfo), message);
+}
 
 [[noreturn]] void on_error(j_common_ptr cinfo) {
     switch (cinfo->err->msg_code) {

@@ -25,7 +25,7 @@ const char* const kMonths[] = {"January", "February", "March",     "April",   "M
 bool jpeg_size(const std::filesystem::path& path, unsigned& width, unsigned& height) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat info{};
+    struct stat info {};
     std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
         ::close(fd);

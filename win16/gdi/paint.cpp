@@ -32,8 +32,8 @@ void fill(Canvas& canvas, const IRect& device, std::uint32_t value) {
     const std::size_t bpp = static_cast<std::size_t>(bytes_per_pixel(pixels.format));
     const PixelKernels& kernels = pixel_kernels();
     for (int y = r.top; y < r.bottom; ++y) {
-        kernels.fill_row(pixels.row(y) + static_cast<std::size_t>(r.left) * bpp, static_cast<std::size_t>(r.width()) * bpp,
-                         word);
+        kernels.fill_row(pixels.row(y) + static_cast<std::size_t>(r.left) * bpp,
+                         static_cast<std::size_t>(r.width()) * bpp, word);
     }
 }
 

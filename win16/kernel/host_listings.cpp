@@ -107,7 +107,7 @@ std::shared_ptr<const HostListing> host_listing(const fs::path& directory) {
     const std::lock_guard lock(state.mutex);
     // The clock first: whatever changes after the stat is stamped no earlier than this.
     const timespec clock = stamp_clock_now();
-    struct stat info{};
+    struct stat info {};
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         state.kept.erase(key);
         return nullptr;

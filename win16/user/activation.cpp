@@ -92,7 +92,8 @@ void activate(Window* w, WPARAM how) {
     HTASK new_task = w ? w->task : HTASK{};
     if (old_is_ours) {
         deliver(old_active, WM_NCACTIVATE, FALSE, 0, false);
-        deliver(old_active, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_active.value, iconic_flag(find(old_active))), false);
+        deliver(old_active, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_active.value, iconic_flag(find(old_active))),
+                false);
     }
     if (new_active && !find(new_active)) {
         s.active = HWND{};  // the window to activate went while the old one let go

@@ -16,11 +16,11 @@ namespace {
 constexpr int kDoubleClickDistance = 4;
 
 LPARAM key_lparam(WORD vk, bool alt, bool was_down, bool up) {
-    DWORD l = 1;                                   // repeat count
-    l |= static_cast<DWORD>(vk & 0xFF) << 16;      // stands in for the scan code
-    if (alt) l |= 1u << 29;                        // context code
-    if (was_down || up) l |= 1u << 30;             // previous key state
-    if (up) l |= 1u << 31;                         // transition state
+    DWORD l = 1;                               // repeat count
+    l |= static_cast<DWORD>(vk & 0xFF) << 16;  // stands in for the scan code
+    if (alt) l |= 1u << 29;                    // context code
+    if (was_down || up) l |= 1u << 30;         // previous key state
+    if (up) l |= 1u << 31;                     // transition state
     return static_cast<LPARAM>(l);
 }
 
@@ -121,11 +121,13 @@ void route_mouse(UINT client_message, POINT pt) {
         if (!really_enabled(*w)) return;
         hit = deliver(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), false);
         if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) {
-            deliver(target, WM_SETCURSOR, target.value, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
+            deliver(target, WM_SETCURSOR, target.value,
+                    MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
             return;
         }
     }
-    bool press = client_message == WM_LBUTTONDOWN || client_message == WM_RBUTTONDOWN || client_message == WM_MBUTTONDOWN;
+    bool press = client_message == WM_LBUTTONDOWN || client_message == WM_RBUTTONDOWN ||
+                 client_message == WM_MBUTTONDOWN;
     if (press && !captured) {
         Window* w = find(target);
         Window* top = w ? top_level_of(w) : nullptr;
@@ -140,7 +142,8 @@ void route_mouse(UINT client_message, POINT pt) {
     }
     if (!find(target)) return;
     if (!captured)
-        deliver(target, WM_SETCURSOR, target.value, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
+        deliver(target, WM_SETCURSOR, target.value,
+                MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
     Window* w = find(target);
     if (!w) return;
 
@@ -157,7 +160,8 @@ void route_mouse(UINT client_message, POINT pt) {
     message = client_message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
     // Double clicks on the frame and caption come whatever the class style says.
     if (press && is_double_click(s, target, client_message, pt)) message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
-    queue_input(target, message, static_cast<WPARAM>(hit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    queue_input(target, message, static_cast<WPARAM>(hit),
+                MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
 }
 
 }  // namespace
@@ -166,16 +170,11 @@ void inject_input(const host::InputEvent& e) {
     WmState& s = wm_state();
     switch (e.kind) {
         case host::InputKind::KeyDown:
-        case host::InputKind::KeyUp:
-            route_key(e);
-            return;
-        case host::InputKind::Char:
-            route_char(e);
-            return;
+        case host::InputKind::KeyUp: route_key(e); return;
+        case host::InputKind::Char: route_char(e); return;
         case host::InputKind::MouseMove:
         case host::InputKind::ButtonDown:
-        case host::InputKind::ButtonUp:
-            break;
+        case host::InputKind::ButtonUp: break;
     }
     s.keys_down[VK_SHIFT] = e.shift;
     s.keys_down[VK_CONTROL] = e.control;

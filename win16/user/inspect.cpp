@@ -114,6 +114,8 @@ CursorInfo cursor() {
     return info;
 }
 
-void observe_deliveries(std::function<void(const Delivery&)> observer) { user::wm_state().observer = std::move(observer); }
+void observe_deliveries(std::function<void(const Delivery&)> observer) {
+    user::wm_state().observer = std::move(observer);
+}
 
 }  // namespace win16::inspect

@@ -34,8 +34,7 @@ MSG make_msg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
-bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT first, UINT last,
-               bool remove) {
+bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     auto it = std::find_if(queue.begin(), queue.end(),
                            [&](const QueuedMessage& q) { return matches(q.msg, filter, first, last); });
     if (it == queue.end()) return false;

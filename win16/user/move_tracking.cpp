@@ -58,7 +58,10 @@ bool track_move(HWND hwnd, StartedBy how) {
                 case VK_UP: dy -= kKeyStep; break;
                 case VK_DOWN: dy += kKeyStep; break;
                 case VK_RETURN: done = true; return true;
-                case VK_ESCAPE: dx = dy = 0; done = true; return true;
+                case VK_ESCAPE:
+                    dx = dy = 0;
+                    done = true;
+                    return true;
                 default: return true;
             }
             show_outline();
@@ -108,8 +111,8 @@ bool track_box_press(HWND hwnd, const RECT& box_on_window) {
         Window* w = find(hwnd);
         if (!w) return false;
         POINT o = window_origin_on_screen(*w);
-        return contains(box_on_window, POINT{static_cast<std::int16_t>(screen.x - o.x),
-                                              static_cast<std::int16_t>(screen.y - o.y)});
+        return contains(box_on_window,
+                        POINT{static_cast<std::int16_t>(screen.x - o.x), static_cast<std::int16_t>(screen.y - o.y)});
     };
     SetCapture(hwnd);
     show_box_pressed(hwnd, true);

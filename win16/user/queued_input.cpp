@@ -11,8 +11,8 @@ namespace win16 {
 std::optional<MSG> take_queued_input(InputFilter accept) {
     if (accept == nullptr) return std::nullopt;
     auto& input = user::wm_state().input;
-    const auto it =
-        std::find_if(input.begin(), input.end(), [accept](const user::QueuedMessage& q) { return accept(q.msg); });
+    const auto it = std::find_if(input.begin(), input.end(),
+                                 [accept](const user::QueuedMessage& q) { return accept(q.msg); });
     if (it == input.end()) return std::nullopt;
     // The key state GetKeyState answers stays as of the last message the program read: this
     // one never reaches the program.

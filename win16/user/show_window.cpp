@@ -13,11 +13,13 @@ namespace {
 void send_size_and_move(HWND hwnd, WPARAM size_kind) {
     Window* w = find(hwnd);
     if (!w) return;
-    deliver(hwnd, WM_SIZE, size_kind, MAKELPARAM(static_cast<WORD>(width(w->client)), static_cast<WORD>(height(w->client))), false);
+    deliver(hwnd, WM_SIZE, size_kind,
+            MAKELPARAM(static_cast<WORD>(width(w->client)), static_cast<WORD>(height(w->client))), false);
     if (!(w = find(hwnd))) return;
-    deliver(hwnd, WM_MOVE, 0,
-            MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)),
-            false);
+    deliver(
+        hwnd, WM_MOVE, 0,
+        MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)),
+        false);
 }
 
 // Sets WS_VISIBLE; true when the window was hidden before.
@@ -87,9 +89,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     bool top_level = !is_child_style(*w);
     bool shown = false;
     switch (command) {
-        case SW_HIDE:
-            hide(hwnd);
-            return was_visible;
+        case SW_HIDE: hide(hwnd); return was_visible;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE:
@@ -113,11 +113,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             shown = show(hwnd);
             if ((w = find(hwnd)) && top_level) activate(w, WA_ACTIVE);
             break;
-        case SW_SHOWNA:
-            shown = show(hwnd);
-            break;
-        default:
-            return was_visible;
+        case SW_SHOWNA: shown = show(hwnd); break;
+        default: return was_visible;
     }
     if (shown && (w = find(hwnd))) invalidate_all(*w);
     return was_visible;

@@ -34,8 +34,7 @@ std::optional<DWORD> next_timer_deadline(HWND filter, UINT first, UINT last) {
     for (const Timer& t : wm_state().timers) {
         if (!timer_matches(t, filter, first, last)) continue;
         // Compare as distances from now so that the wrap of the tick count does not matter.
-        if (!best || static_cast<std::int32_t>(t.due - tick) < static_cast<std::int32_t>(*best - tick))
-            best = t.due;
+        if (!best || static_cast<std::int32_t>(t.due - tick) < static_cast<std::int32_t>(*best - tick)) best = t.due;
     }
     return best;
 }
@@ -106,8 +105,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT id) {
     auto& timers = wm_state().timers;
-    auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers.end()) return FALSE;
     timers.erase(it);
     return TRUE;

@@ -73,7 +73,10 @@ HDC open_window_frame_dc(Window& w) {
     t.surface = top->surface;
     t.origin = o;
     RECT clip = parents_clip(w, *top);
-    intersect(clip, RECT{o.x, o.y, static_cast<std::int16_t>(o.x + width(w.rect)), static_cast<std::int16_t>(o.y + height(w.rect))}, &clip);
+    intersect(
+        clip,
+        RECT{o.x, o.y, static_cast<std::int16_t>(o.x + width(w.rect)), static_cast<std::int16_t>(o.y + height(w.rect))},
+        &clip);
     t.clip = clip;
     return gdi::open_window_dc(w.hwnd, t);
 }

@@ -65,7 +65,9 @@ HTASK GetWindowTask(HWND hwnd) {
     return w ? w->task : HTASK{};
 }
 
-void SetWindowText(HWND hwnd, LPCSTR text) { SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
+void SetWindowText(HWND hwnd, LPCSTR text) {
+    SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;

@@ -127,7 +127,8 @@ void ProgramTest::click(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     win16::host::InputEvent event;
-    event.pt = POINT{static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+    event.pt = POINT{static_cast<std::int16_t>((r.left + r.right) / 2),
+                     static_cast<std::int16_t>((r.top + r.bottom) / 2)};
     event.kind = win16::host::InputKind::MouseMove;
     win16::user::inject_input(event);
     event.kind = win16::host::InputKind::ButtonDown;

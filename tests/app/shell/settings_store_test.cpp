@@ -131,9 +131,8 @@ TEST_F(SettingsStoreTest, AChangeWritesAllTenKeysInOrder) {
     std::vector<std::string> lines = section_lines("Vistamere");
     ASSERT_EQ(lines.size(), 10u);
     const std::vector<std::string> expected = {
-        "AUTOLOAD=0",       "ENABLED=0",  "BLANKER_DELAY=120", "CYCLE_DELAY=10",
-        "PASSWORD BACK=0",  "PASSWORD START=-1", "DISPLAY=2004", "COLOR FLAG=2020",
-        "INDEX=0",
+        "AUTOLOAD=0",        "ENABLED=0",    "BLANKER_DELAY=120", "CYCLE_DELAY=10", "PASSWORD BACK=0",
+        "PASSWORD START=-1", "DISPLAY=2004", "COLOR FLAG=2020",   "INDEX=0",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), expected);
     ASSERT_EQ(lines[9].rfind("PASSWORD=", 0), 0u) << lines[9];

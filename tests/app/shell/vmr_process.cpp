@@ -29,7 +29,8 @@ const std::filesystem::path& runtime_dir() {
 }
 
 // Its command line; the start's runtime directory is the test's own.
-std::vector<std::string> command_line(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+std::vector<std::string> command_line(const std::filesystem::path& executable,
+                                      const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {executable.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ::setenv("XDG_RUNTIME_DIR", runtime_dir().c_str(), 1);
@@ -98,9 +99,7 @@ nlohmann::json dialog_of(const nlohmann::json& state, const std::string& templat
     return nullptr;
 }
 
-VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") {
-    std::filesystem::create_directories(windows_dir_);
-}
+VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") { std::filesystem::create_directories(windows_dir_); }
 
 std::vector<std::string> VmrSession::arguments(const std::string& script_name,
                                                const std::vector<std::string>& options) const {

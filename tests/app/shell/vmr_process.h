@@ -55,9 +55,9 @@ nlohmann::json dialog_of(const nlohmann::json& state, const std::string& templat
 
 struct VmrRun {
     int exit_code = -1;
-    std::vector<std::string> lines;    // standard output
+    std::vector<std::string> lines;      // standard output
     std::vector<nlohmann::json> states;  // the lines that were `state` reports
-    std::string errors;                // standard error
+    std::string errors;                  // standard error
 };
 
 // A whole headless session: the program plays `script` with `windows_dir` as C:\WINDOWS.

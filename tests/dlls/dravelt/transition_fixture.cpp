@@ -99,10 +99,9 @@ WORD TransitionTest::transition(const Row& row, const Placement& at) {
         words[3] = row.runs_on;
         GlobalUnlock(scratch);
     }
-    const WORD result =
-        dravelt_transition_blt(window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc,
-                               w16(at.source_x), w16(at.source_y), at.rop, row.effect, row.field2, row.field3,
-                               row.field4, row.constant, row.field5, row.field6, scratch);
+    const WORD result = dravelt_transition_blt(
+        window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc, w16(at.source_x), w16(at.source_y),
+        at.rop, row.effect, row.field2, row.field3, row.field4, row.constant, row.field5, row.field6, scratch);
     GlobalFree(scratch);
     return result;
 }

@@ -56,9 +56,7 @@ void PhotoDir::SetUp() {
     win16::set_mounts({program, root / "windows"});
 }
 
-void PhotoDir::TearDown() {
-    win16::set_mounts({});
-}
+void PhotoDir::TearDown() { win16::set_mounts({}); }
 
 void PhotoDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(program / name, std::ios::binary);

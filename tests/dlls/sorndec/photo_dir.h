@@ -25,7 +25,7 @@ struct Expanded {
     DWORD block_size = 0;
     BITMAPINFOHEADER header{};
     std::vector<RGBQUAD> color_table;
-    std::vector<std::uint8_t> bits;     // as stored: bottom row first, padded rows
+    std::vector<std::uint8_t> bits;  // as stored: bottom row first, padded rows
     std::array<std::uint8_t, 1032> palette_block{};
 
     WORD palette_version() const;

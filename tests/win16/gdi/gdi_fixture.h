@@ -59,8 +59,8 @@ inline void use_display(int width, int height, display::Depth depth) {
 }
 
 inline bool same_counts(const ObjectCounts& a, const ObjectCounts& b) {
-    return a.dc == b.dc && a.bitmap == b.bitmap && a.palette == b.palette && a.brush == b.brush &&
-           a.pen == b.pen && a.font == b.font;
+    return a.dc == b.dc && a.bitmap == b.bitmap && a.palette == b.palette && a.brush == b.brush && a.pen == b.pen &&
+           a.font == b.font;
 }
 
 }  // namespace win16::gdi::testing

@@ -8,7 +8,7 @@
 namespace win16::session::testing {
 
 inline unsigned mode_of(const std::filesystem::path& p) {
-    struct stat st{};
+    struct stat st {};
     ::lstat(p.c_str(), &st);
     return st.st_mode & 07777;
 }

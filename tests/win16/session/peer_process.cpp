@@ -8,7 +8,8 @@ constexpr int kPatienceMs = 20000;
 
 PeerProcess::PeerProcess(const std::string& session, const std::filesystem::path& windows_dir,
                          const std::string& class_name, const std::string& title, bool minimized)
-    : PeerProcess({SESSION_PEER_PATH, session, windows_dir.string(), class_name, title, minimized ? "minimized" : "normal"}) {}
+    : PeerProcess(
+          {SESSION_PEER_PATH, session, windows_dir.string(), class_name, title, minimized ? "minimized" : "normal"}) {}
 
 PeerProcess::PeerProcess(std::vector<std::string> args, const std::filesystem::path& error_file)
     : child_(std::move(args), error_file, vmr_test::ChildProcess::Input::Pipe, kPatienceMs) {

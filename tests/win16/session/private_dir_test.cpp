@@ -37,8 +37,18 @@ TEST(PrivateDir, RefusesWhatOthersCouldUse) {
         const char* problem;
     };
     const Case cases[] = {
-        {"readable", [](auto& at, auto&) { ::mkdir(at.c_str(), 0700); ::chmod(at.c_str(), 0755); }, "open to other users"},
-        {"group_writable", [](auto& at, auto&) { ::mkdir(at.c_str(), 0700); ::chmod(at.c_str(), 0770); }, "open to other users"},
+        {"readable",
+         [](auto& at, auto&) {
+             ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 0755);
+         },
+         "open to other users"},
+        {"group_writable",
+         [](auto& at, auto&) {
+             ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 0770);
+         },
+         "open to other users"},
         {"link", [](auto& at, auto& good) { std::filesystem::create_directory_symlink(good, at); }, "symbolic link"},
         {"file", [](auto& at, auto&) { std::ofstream(at) << "x"; }, "not a directory"},
     };

@@ -173,7 +173,8 @@ OptionsResult parse_options(const std::vector<std::string>& arguments) {
         options.host_arguments.emplace_back(argument);
     }
     if (choice.named == HostKind::Sdl && !choice.headless_option.empty()) {
-        return {std::nullopt, choice.headless_option + " is an option of the headless host; it cannot go with --host=sdl"};
+        return {std::nullopt,
+                choice.headless_option + " is an option of the headless host; it cannot go with --host=sdl"};
     }
     options.host = choice.named.value_or(choice.headless_option.empty() ? HostKind::Sdl : HostKind::Headless);
     if (options.load && i < arguments.size()) {

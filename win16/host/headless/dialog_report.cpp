@@ -52,10 +52,8 @@ bool checkable(DWORD style) {
         case BS_RADIOBUTTON:
         case BS_3STATE:
         case BS_AUTO3STATE:
-        case BS_AUTORADIOBUTTON:
-            return true;
-        default:
-            return false;
+        case BS_AUTORADIOBUTTON: return true;
+        default: return false;
     }
 }
 
@@ -81,7 +79,13 @@ void write_control(JsonWriter& json, const inspect::WindowInfo& control) {
         text.assign(text.size(), '*');
     }
     // Ids are 16-bit: the -1 of a control that nothing addresses reads as -1.
-    json.begin_object().key("id").value(static_cast<int>(static_cast<std::int16_t>(control.id))).key("class").value(control.class_name).key("text").value(text);
+    json.begin_object()
+        .key("id")
+        .value(static_cast<int>(static_cast<std::int16_t>(control.id)))
+        .key("class")
+        .value(control.class_name)
+        .key("text")
+        .value(text);
     json.key("checked");
     if (button && checkable(control.style)) {
         json.value(SendMessage(control.hwnd, BM_GETCHECK, 0, 0) != 0);
@@ -111,9 +115,12 @@ void write_dialogs(JsonWriter& json) {
             continue;
         }
         json.begin_object()
-            .key("template").value(dialog.template_name)
-            .key("caption").value(info->title)
-            .key("modal").value(dialog.modal);
+            .key("template")
+            .value(dialog.template_name)
+            .key("caption")
+            .value(info->title)
+            .key("modal")
+            .value(dialog.modal);
         json.key("controls").begin_array();
         for (const inspect::WindowInfo& control : inspect::children(dialog.hwnd)) {
             write_control(json, control);

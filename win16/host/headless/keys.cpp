@@ -17,24 +17,18 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"CANCEL", VK_CANCEL},     NamedKey{"BACK", VK_BACK},
-    NamedKey{"TAB", VK_TAB},           NamedKey{"CLEAR", VK_CLEAR},
-    NamedKey{"RETURN", VK_RETURN},     NamedKey{"SHIFT", VK_SHIFT},
-    NamedKey{"CONTROL", VK_CONTROL},   NamedKey{"MENU", VK_MENU},
-    NamedKey{"PAUSE", VK_PAUSE},       NamedKey{"CAPITAL", VK_CAPITAL},
-    NamedKey{"ESCAPE", VK_ESCAPE},     NamedKey{"SPACE", VK_SPACE},
-    NamedKey{"PRIOR", VK_PRIOR},       NamedKey{"NEXT", VK_NEXT},
-    NamedKey{"END", VK_END},           NamedKey{"HOME", VK_HOME},
-    NamedKey{"LEFT", VK_LEFT},         NamedKey{"UP", VK_UP},
-    NamedKey{"RIGHT", VK_RIGHT},       NamedKey{"DOWN", VK_DOWN},
-    NamedKey{"SELECT", VK_SELECT},     NamedKey{"PRINT", VK_PRINT},
-    NamedKey{"EXECUTE", VK_EXECUTE},   NamedKey{"SNAPSHOT", VK_SNAPSHOT},
-    NamedKey{"INSERT", VK_INSERT},     NamedKey{"DELETE", VK_DELETE},
-    NamedKey{"HELP", VK_HELP},         NamedKey{"MULTIPLY", VK_MULTIPLY},
-    NamedKey{"ADD", VK_ADD},           NamedKey{"SEPARATOR", VK_SEPARATOR},
-    NamedKey{"SUBTRACT", VK_SUBTRACT}, NamedKey{"DECIMAL", VK_DECIMAL},
-    NamedKey{"DIVIDE", VK_DIVIDE},     NamedKey{"NUMLOCK", VK_NUMLOCK},
-    NamedKey{"SCROLL", VK_SCROLL},
+    NamedKey{"CANCEL", VK_CANCEL},     NamedKey{"BACK", VK_BACK},       NamedKey{"TAB", VK_TAB},
+    NamedKey{"CLEAR", VK_CLEAR},       NamedKey{"RETURN", VK_RETURN},   NamedKey{"SHIFT", VK_SHIFT},
+    NamedKey{"CONTROL", VK_CONTROL},   NamedKey{"MENU", VK_MENU},       NamedKey{"PAUSE", VK_PAUSE},
+    NamedKey{"CAPITAL", VK_CAPITAL},   NamedKey{"ESCAPE", VK_ESCAPE},   NamedKey{"SPACE", VK_SPACE},
+    NamedKey{"PRIOR", VK_PRIOR},       NamedKey{"NEXT", VK_NEXT},       NamedKey{"END", VK_END},
+    NamedKey{"HOME", VK_HOME},         NamedKey{"LEFT", VK_LEFT},       NamedKey{"UP", VK_UP},
+    NamedKey{"RIGHT", VK_RIGHT},       NamedKey{"DOWN", VK_DOWN},       NamedKey{"SELECT", VK_SELECT},
+    NamedKey{"PRINT", VK_PRINT},       NamedKey{"EXECUTE", VK_EXECUTE}, NamedKey{"SNAPSHOT", VK_SNAPSHOT},
+    NamedKey{"INSERT", VK_INSERT},     NamedKey{"DELETE", VK_DELETE},   NamedKey{"HELP", VK_HELP},
+    NamedKey{"MULTIPLY", VK_MULTIPLY}, NamedKey{"ADD", VK_ADD},         NamedKey{"SEPARATOR", VK_SEPARATOR},
+    NamedKey{"SUBTRACT", VK_SUBTRACT}, NamedKey{"DECIMAL", VK_DECIMAL}, NamedKey{"DIVIDE", VK_DIVIDE},
+    NamedKey{"NUMLOCK", VK_NUMLOCK},   NamedKey{"SCROLL", VK_SCROLL},
 };
 
 // Characters typed with Shift on the digit keys of a US keyboard, ')' on 0 to '(' on 9.
@@ -57,8 +51,7 @@ std::optional<WORD> virtual_key(std::string_view name) {
     }
     if (key.size() >= 2 && key[0] == 'F') {
         const std::string digits = key.substr(1);
-        if (digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos &&
-            digits[0] != '0') {
+        if (digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos && digits[0] != '0') {
             const int n = std::stoi(digits);
             if (n >= 1 && n <= 12) {
                 return static_cast<WORD>(VK_F1 + n - 1);

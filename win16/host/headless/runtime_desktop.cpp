@@ -69,9 +69,7 @@ void RuntimeDesktop::run(const Command& command) {
             set_dos_task_active(command.on);
             user::set_dos_box_active(command.on);
             return;
-        case CommandKind::Date:
-            set_local_date(command.date);
-            return;
+        case CommandKind::Date: set_local_date(command.date); return;
         case CommandKind::Screenshot: {
             std::string error;
             if (!save_screenshot(command.text, &error)) {
@@ -84,15 +82,12 @@ void RuntimeDesktop::run(const Command& command) {
                 stop(command.line, "no window with a system menu to close");
             }
             return;
-        case CommandKind::EndSession:
-            send_end_session(false);
-            return;
+        case CommandKind::EndSession: send_end_session(false); return;
         case CommandKind::State:
             std::fputs((state_json() + "\n").c_str(), stdout);
             std::fflush(stdout);
             return;
-        default:
-            stop(command.line, "this command cannot run here");
+        default: stop(command.line, "this command cannot run here");
     }
 }
 

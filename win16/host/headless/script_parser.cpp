@@ -338,10 +338,8 @@ bool is_input(CommandKind kind) {
         case CommandKind::Down:
         case CommandKind::Up:
         case CommandKind::ClickControl:
-        case CommandKind::Spin:
-            return true;
-        default:
-            return false;
+        case CommandKind::Spin: return true;
+        default: return false;
     }
 }
 

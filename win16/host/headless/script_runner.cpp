@@ -67,18 +67,13 @@ bool ScriptRunner::start(const Command& command) {
                 wait_end_ = clock_.now() + command.ms;
             }
             return false;
-        case CommandKind::AtDecode:
-            armed_decode_.push_back(*command.then);
-            return false;
+        case CommandKind::AtDecode: armed_decode_.push_back(*command.then); return false;
         case CommandKind::AtTransition:
             armed_transition_.push_back({desktop_.transitions_begun() + command.nth, *command.then});
             return false;
         case CommandKind::Close:
-        case CommandKind::EndSession:
-            desktop_.run(command);
-            return true;  // a message is on its way to the program
-        default:
-            break;
+        case CommandKind::EndSession: desktop_.run(command); return true;  // a message is on its way to the program
+        default: break;
     }
     if (is_input(command.kind)) {
         const auto events = input_of(command);
@@ -96,8 +91,10 @@ std::vector<host::InputEvent> ScriptRunner::input_of(const Command& command) {
         case CommandKind::KeyUp: return key_events(command.key, KeyAction::Up);
         case CommandKind::Type: return typing_events(command.text);
         case CommandKind::Move: return {move_event(command.pt)};
-        case CommandKind::Click: return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Click);
-        case CommandKind::Down: return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Down);
+        case CommandKind::Click:
+            return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Click);
+        case CommandKind::Down:
+            return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Down);
         case CommandKind::Up: return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Up);
         case CommandKind::ClickControl:
         case CommandKind::Spin: {

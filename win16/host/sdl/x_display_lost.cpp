@@ -21,7 +21,8 @@ int display_lost(Display* display) {
         _exit(0);
     }
     ending = true;
-    std::fprintf(stderr, "%s: the X display %s went away: ending as at the end of a Windows session (changed settings "
+    std::fprintf(stderr,
+                 "%s: the X display %s went away: ending as at the end of a Windows session (changed settings "
                  "are saved)\n",
                  name_for_messages.c_str(), display ? DisplayString(display) : "");
     std::fflush(stderr);

@@ -52,10 +52,10 @@ struct WindowInfo {
     int client_w = 0;
     int client_h = 0;
     const gdi::Surface* surface = nullptr;  // top-level windows only
-    HICON class_icon;                        // the icon its class was registered with, or 0
+    HICON class_icon;                       // the icon its class was registered with, or 0
 };
 
-std::vector<WindowInfo> top_level_windows();  // top of the z-order first
+std::vector<WindowInfo> top_level_windows();    // top of the z-order first
 std::vector<WindowInfo> children(HWND parent);  // in creation (tab) order
 std::optional<WindowInfo> window(HWND hwnd);
 // An icon's pixels as 0xAARRGGBB, top row first (transparent where its mask shows the

@@ -70,8 +70,8 @@ struct DosDirEntry {
     DosEntryKind kind;
 };
 struct DosDirListing {
-    std::string directory;     // the listed directory with its trailing backslash: "C:\VMR\"
-    std::string file_pattern;  // the name part of the pattern, upper case: "*.IMJ"
+    std::string directory;             // the listed directory with its trailing backslash: "C:\VMR\"
+    std::string file_pattern;          // the name part of the pattern, upper case: "*.IMJ"
     std::vector<DosDirEntry> entries;  // files by name, then directories by name, then drives
 };
 // Lists what matches a pattern ("C:\VMR\*.IMJ", "*.*", or a directory alone) for a
@@ -92,9 +92,9 @@ enum class DosVisibility {
 struct HostEntryView {
     std::string host_name;
     DosVisibility visibility = DosVisibility::seen;
-    std::string dos_name;        // empty when the host name is no DOS name
+    std::string dos_name;                    // empty when the host name is no DOS name
     DosEntryKind kind = DosEntryKind::file;  // of a seen entry: file, read-only file or directory
-    std::string seen_host_name;  // of a shadowed one: the host name seen in its place
+    std::string seen_host_name;              // of a shadowed one: the host name seen in its place
 };
 // Every entry of the directory, in byte order of host names; empty when it cannot be read.
 std::vector<HostEntryView> view_host_directory(const std::filesystem::path& directory);

@@ -40,16 +40,10 @@ bool has_focus(HWND hwnd);
 template <class Paint>
 std::optional<LRESULT> painting_message(HWND hwnd, UINT message, Paint paint) {
     switch (message) {
-    case WM_PAINT:
-        paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    default:
-        return std::nullopt;
+        case WM_PAINT: paint(); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        default: return std::nullopt;
     }
 }
 

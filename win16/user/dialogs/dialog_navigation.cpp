@@ -24,9 +24,7 @@ std::size_t index_of(const std::vector<inspect::WindowInfo>& list, HWND hwnd) {
 }
 
 // Controls that may have a mnemonic: those whose text is a label for a user.
-bool is_text_control(const inspect::WindowInfo& w) {
-    return w.class_name == "button" || w.class_name == "static";
-}
+bool is_text_control(const inspect::WindowInfo& w) { return w.class_name == "button" || w.class_name == "static"; }
 
 }  // namespace
 

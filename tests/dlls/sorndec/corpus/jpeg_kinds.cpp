@@ -141,7 +141,8 @@ std::vector<JpegKind> Corpus::jpeg_kinds() {
     add("large XMP segment", save("xmp.jpg", with_segment(bytes_of(baseline), 0xE1, xmp_payload(50000))));
     {
         Bytes text(60000);
-        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(i % 64 == 63 ? '\n' : 'a' + i % 26);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<std::uint8_t>(i % 64 == 63 ? '\n' : 'a' + i % 26);
         const auto file = save("comment.txt", text);
         add("large comment", tool({ToolNames::kWrjpgcom, "-cfile", file.string(), baseline.string()}, "com.jpg"));
     }
@@ -178,8 +179,10 @@ std::vector<JpegKind> Corpus::jpeg_kinds() {
         .outcome = Outcome::Truncated;
     {
         const Bytes p = bytes_of(progressive);
-        add("truncated in a middle progressive scan", save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() / 2)));
-        add("truncated in the last progressive scan", save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() - 1)));
+        add("truncated in a middle progressive scan",
+            save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() / 2)));
+        add("truncated in the last progressive scan",
+            save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() - 1)));
         const Bytes a = bytes_of(arithmetic_progressive);
         add("truncated in the last arithmetic progressive scan",
             save("cut.jpg", in_the_middle_of_scan(a, scan_starts(a).size() - 1)));

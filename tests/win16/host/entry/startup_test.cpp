@@ -53,9 +53,10 @@ protected:
     StartRun run(const std::string& arguments, const std::string& environment = "") const {
         const std::string command = "cd '" + dir.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u WIN16_WINDOWS_DIR"
-                                    " XDG_CONFIG_HOME= HOME='" + (dir / "home").string() + "' XDG_RUNTIME_DIR='" +
-                                    (dir / "runtime").string() + "' " + environment + " timeout -k 5 20 '" +
-                                    PROBE_PROGRAM + "' " + arguments + " >out.txt 2>err.txt";
+                                    " XDG_CONFIG_HOME= HOME='" +
+                                    (dir / "home").string() + "' XDG_RUNTIME_DIR='" + (dir / "runtime").string() +
+                                    "' " + environment + " timeout -k 5 20 '" + PROBE_PROGRAM + "' " + arguments +
+                                    " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         StartRun result;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -141,7 +142,7 @@ TEST_F(Startup, AWindowsDirectoryNamedByHandMustExist) {
     const StartRun by_default = run("--host=headless");
     EXPECT_EQ(by_default.exit_code, 0) << by_default.err;
     for (const char* made : {"home", "home/.config", "home/.config/vistamere"}) {
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat((dir / made).c_str(), &info), 0) << made;
         EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
         EXPECT_EQ(info.st_mode & 07777, 0700u) << made;

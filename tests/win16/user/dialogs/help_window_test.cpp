@@ -22,7 +22,9 @@ void write_help(const std::filesystem::path& path, const help::HelpFile& file) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-help::Paragraph text(const std::string& words) { return {help::ParagraphKind::Text, {{help::SpanKind::Text, words, 0}}}; }
+help::Paragraph text(const std::string& words) {
+    return {help::ParagraphKind::Text, {{help::SpanKind::Text, words, 0}}};
+}
 
 class LongHelp : public DialogTest {
 protected:
