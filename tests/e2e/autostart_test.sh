@@ -50,13 +50,14 @@ x_poll has_window Vistamere || x_fail "the desktop's start-up did not start Vist
 window=$(window_named Vistamere)
 pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
 [[ -n $pid ]] || x_fail "the window names no process"
-x_poll size_is "$window" 32x32 || x_fail "Vistamere did not come up minimised: $(window_size "$window")"
+# The icon with its title under it: a slot 76 wide, the 32-pixel icon centred at its top.
+x_poll size_is "$window" 76x52 || x_fail "Vistamere did not come up minimised: $(window_size "$window")"
 # The icon drawn there: the picture of ico_quiln, many colours, not one.
 sleep 0.5
 x_screenshot "$work/screen.png" || x_fail "no screenshot"
 position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 read -r left top <<<"$position"
-colours=$(convert "$work/screen.png" -crop "32x32+$left+$top" -format %k info:)
+colours=$(convert "$work/screen.png" -crop "32x32+$((left + 22))+$top" -format %k info:)
 ((colours >= 5)) || x_fail "the icon at $left,$top shows $colours colours"
 
 # The program runs on its own, apart from dex and the loader; it ends when told to.

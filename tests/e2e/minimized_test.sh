@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Minimised windows on a real X display.
 #   minimized_test.sh DESK_PROBE X_PEER VMR        no window manager: the program's own icon at
-#       the foot of the screen; with Help open (minimising gives Help the activation), a
+#       the foot of the screen with its title under it; with Help open (minimising gives Help the activation), a
 #       click on the icon opens its system menu and a double click restores it.
 #   minimized_test.sh DESK_PROBE X_PEER VMR wm     under openbox a minimised window is the
 #       manager's iconified window: the minimise box iconifies it, and the manager's own
@@ -13,7 +13,7 @@ vmr=$3
 with_wm=${4:-}
 source "$(dirname "$0")/x_session_lib.sh"
 
-x_require Xvfb xdotool xprop
+x_require Xvfb xdotool xprop import convert compare
 x_start_server 1024x768
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
@@ -37,9 +37,18 @@ if [[ $with_wm != wm ]]; then
   sleep 0.2
   xdotool key i
   x_poll has_window "Vistamere Help" || x_fail "Alt+H then I did not open Help"
+  strip() { convert "$work/screen.png" -crop 76x20+0+748 +repage "$1" 2>/dev/null; }
+  x_screenshot "$work/screen.png" && strip "$work/strip-before.png" || x_fail "no screenshot of the desktop"
   # The minimise box, in the caption's right end inside the 4-pixel frame.
   xdotool mousemove --sync $((X + WIDTH - 4 - 9)) $((Y + 13)) click 1
-  x_poll geometry_is Vistamere "16 716 32 32" || x_fail "the main window did not become the icon in the first slot"
+  x_poll geometry_is Vistamere "0 716 76 52" || x_fail "the main window did not become the icon in the first slot"
+  # The title under the icon: black ink in the strip below the icon, gone once restored.
+  title_ink() {
+    x_screenshot "$work/screen.png" || return 1
+    convert "$work/screen.png" -crop 76x20+0+748 +repage -fill white +opaque black -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+  }
+  has_title() { [[ $(title_ink) -lt $((76 * 20 - 20)) ]]; }
+  x_poll has_title || x_fail "no title under the icon"
   unnamed_before=$(unnamed_windows)
   new_unnamed() { comm -13 <(echo "$unnamed_before") <(unnamed_windows); }
   has_popup() { [[ -n $(new_unnamed) ]]; }
@@ -53,7 +62,12 @@ if [[ $with_wm != wm ]]; then
   # A double click: the window comes back where it was.
   xdotool click --repeat 2 --delay 80 1
   x_poll geometry_is Vistamere "$normal" || x_fail "a double click on the icon did not restore the main window"
-  echo "PASS: with Help open, the icon opened its system menu on a click and came back on a double click"
+  strip_as_before() {
+    x_screenshot "$work/screen.png" && strip "$work/strip-after.png" &&
+      [[ $(compare -metric AE "$work/strip-before.png" "$work/strip-after.png" null: 2>&1) == 0 ]]
+  }
+  x_poll strip_as_before || x_fail "the icon's title stayed on the screen after the restore"
+  echo "PASS: the icon showed its title until restored; with Help open, it opened its system menu on a click and came back on a double click"
   exit 0
 fi
 

@@ -137,8 +137,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!r) return 0;
             RECT client = client_area_for(frame_parts(w->style, w->ex_style, static_cast<bool>(w->menu)), width(*r),
                                           height(*r));
-            if (w->placement == Placement::Minimized)
-                client = RECT{0, 0, static_cast<std::int16_t>(width(*r)), static_cast<std::int16_t>(height(*r))};
+            if (w->placement == Placement::Minimized) client = icon_area(width(*r));
             *r = offset(client, r->left, r->top);
             return 0;
         }

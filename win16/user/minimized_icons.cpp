@@ -1,5 +1,6 @@
-// Minimised windows sit as icons in a row of slots along the foot of the screen, left to
-// right, as in Windows 3.1; a freed slot is taken again by the next minimised window.
+// Minimised windows sit as icons with their titles under them in a row of slots along the
+// foot of the screen, left to right, as in Windows 3.1; a freed slot is taken again by the
+// next minimised window.
 #include <vector>
 
 #include "user/nonclient.h"
@@ -10,9 +11,6 @@ namespace win16::user {
 
 namespace {
 
-constexpr int kSlotWidth = 64;
-constexpr int kTitleRoom = 20;  // the line under an icon where Windows 3.1 put its title
-
 std::vector<HWND>& slots() {
     static std::vector<HWND> taken;
     return taken;
@@ -20,13 +18,14 @@ std::vector<HWND>& slots() {
 
 RECT slot_rect(int index) {
     const auto& screen = display::mode();
-    int per_row = std::max(1, screen.width / kSlotWidth);
+    constexpr int kSlotHeight = kIconSize + kIconTitleHeight;
+    int per_row = std::max(1, screen.width / kIconSlotWidth);
     int row = index / per_row;
     int column = index % per_row;
-    int x = column * kSlotWidth + (kSlotWidth - kIconSize) / 2;
-    int y = screen.height - (row + 1) * (kIconSize + kTitleRoom);
-    return RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + kIconSize),
-                static_cast<std::int16_t>(y + kIconSize)};
+    int x = column * kIconSlotWidth;
+    int y = screen.height - (row + 1) * kSlotHeight;
+    return RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                static_cast<std::int16_t>(x + kIconSlotWidth), static_cast<std::int16_t>(y + kSlotHeight)};
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ constexpr int kCaptionHeight = 19;  // the title bar with its line beneath
 constexpr int kMenuBarHeight = 19;  // one row of menu items with its line beneath
 constexpr int kBoxSize = 18;        // system-menu box and minimise box, square
 constexpr int kIconSize = 32;
+// A minimised window is its icon with the title strip under it, as wide as an icon slot:
+// clicks on the title act on the icon, as in Win16.
+constexpr int kIconSlotWidth = 76;
+constexpr int kIconTitleHeight = 20;  // one line of the system font with a margin
+
+// Where the icon lies in a minimised window of the given outer width: its client area.
+RECT icon_area(int outer_width);
 
 // Extended style bit that gives a window the modal dialog frame.
 constexpr DWORD kExDlgModalFrame = 0x00000001;

@@ -26,9 +26,14 @@ RECT client_area_for(const FrameParts& parts, int outer_width, int outer_height)
                 static_cast<std::int16_t>(bottom)};
 }
 
+RECT icon_area(int outer_width) {
+    const int left = std::max(0, (outer_width - kIconSize) / 2);
+    return RECT{static_cast<std::int16_t>(left), 0, static_cast<std::int16_t>(left + kIconSize), kIconSize};
+}
+
 void update_client_area(Window& w) {
     if (w.placement == Placement::Minimized) {
-        w.client = RECT{0, 0, static_cast<std::int16_t>(width(w.rect)), static_cast<std::int16_t>(height(w.rect))};
+        w.client = icon_area(width(w.rect));
         return;
     }
     w.client = client_area_for(frame_parts(w.style, w.ex_style, static_cast<bool>(w.menu)), width(w.rect),

@@ -1,7 +1,7 @@
 // Draws the non-client area in the Windows 3.1 style: a black frame line, the grey band of
 // a thick or modal frame, the caption (active blue, inactive white) with its title
 // centred, the system-menu box with its bar and the minimise box with its arrow; and the
-// icon of a minimised window.
+// icon of a minimised window with its title under it.
 #include "user/nonclient.h"
 #include "user/nonclient_draw.h"
 #include "user/window_manager.h"
@@ -113,20 +113,44 @@ void draw_menu_bar(HDC dc, const Window& w, const FrameParts& parts) {
 }
 
 // A class icon that cannot be drawn here is shown as a plain framed tile.
-void draw_default_icon(HDC dc) {
-    RECT r{0, 0, kIconSize, kIconSize};
+void draw_default_icon(HDC dc, const RECT& r) {
     fill(dc, r, GetSysColor(COLOR_WINDOW));
     outline(dc, r, GetSysColor(COLOR_WINDOWFRAME));
-    fill(dc, RECT{1, 1, kIconSize - 1, 7}, GetSysColor(COLOR_ACTIVECAPTION));
+    fill(dc,
+         RECT{static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1),
+              static_cast<std::int16_t>(r.right - 1), static_cast<std::int16_t>(r.top + 7)},
+         GetSysColor(COLOR_ACTIVECAPTION));
 }
 
-// A window whose class has no icon paints its minimised self in WM_PAINT, as in Win16.
+// The desktop's colour beside and under the icon, and the title centred under it, cut at
+// the strip's ends.
+void draw_icon_title(HDC dc, const Window& w) {
+    const RECT icon = w.client;
+    const auto cx = static_cast<std::int16_t>(width(w.rect));
+    const auto cy = static_cast<std::int16_t>(height(w.rect));
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    fill(dc, RECT{0, 0, icon.left, icon.bottom}, desktop);
+    fill(dc, RECT{icon.right, 0, cx, icon.bottom}, desktop);
+    const RECT strip{0, icon.bottom, cx, cy};
+    fill(dc, strip, desktop);
+    RECT text = strip;
+    text.left = static_cast<std::int16_t>(text.left + 2);
+    text.right = static_cast<std::int16_t>(text.right - 2);
+    // A title too long for the strip shows its beginning.
+    const int text_width = LOWORD(GetTextExtent(dc, w.title.c_str(), static_cast<int>(w.title.size())));
+    const UINT align = text_width > width(text) ? DT_LEFT : DT_CENTER;
+    draw_line_of_text(dc, text, w.title, GetSysColor(COLOR_WINDOWTEXT), align | DT_NOPREFIX);
+}
+
+// The title always; a window whose class has no icon paints the icon itself in WM_PAINT,
+// as in Win16.
 void draw_icon(HDC dc, const Window& w) {
+    draw_icon_title(dc, w);
     HICON icon = w.window_class ? w.window_class->icon : HICON{};
     if (!icon) return;
-    fill(dc, RECT{0, 0, kIconSize, kIconSize}, GetSysColor(COLOR_BACKGROUND));
-    if (DrawIcon(dc, 0, 0, icon)) return;
-    draw_default_icon(dc);
+    fill(dc, w.client, GetSysColor(COLOR_BACKGROUND));
+    if (DrawIcon(dc, w.client.left, w.client.top, icon)) return;
+    draw_default_icon(dc, w.client);
 }
 
 }  // namespace

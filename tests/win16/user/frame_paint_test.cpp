@@ -1,5 +1,9 @@
 // The window manager's own drawing: the centred title, the system menu pop-up, and the
 // icon of a minimised window.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 #include "user_fixture.h"
 #include "win16/gdi.h"
 
@@ -9,6 +13,19 @@ namespace {
 class FramePaint : public UserTest {
 protected:
     static COLORREF pixel(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
+    // Where a minimised window's icon (its client area) begins in its window DC.
+    static int icon_left(HWND w) {
+        POINT client{0, 0};
+        ClientToScreen(w, &client);
+        RECT outer{};
+        GetWindowRect(w, &outer);
+        return client.x - outer.left;
+    }
+    static RECT rect_of(HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return r;
+    }
 };
 
 TEST_F(FramePaint, TitleIsCentredInTheCaptionInTheCaptionTextColour) {
@@ -98,9 +115,9 @@ TEST_F(FramePaint, MinimisedWindowShowsItsClassIconOrPaintsItself) {
 
     auto info = inspect::window(iconic);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->outer.right - info->outer.left, 32);
     EXPECT_EQ(info->client_w, 32);
-    HDC dc = GetWindowDC(iconic);
+    EXPECT_EQ(info->client_h, 32);
+    HDC dc = GetDC(iconic);  // the client area is the icon
     EXPECT_EQ(pixel(dc, 0, 0), GetSysColor(COLOR_WINDOWFRAME));
     EXPECT_EQ(pixel(dc, 10, 3), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(pixel(dc, 10, 20), GetSysColor(COLOR_WINDOW));
@@ -111,7 +128,7 @@ TEST_F(FramePaint, MinimisedWindowShowsItsClassIconOrPaintsItself) {
     ASSERT_TRUE(RegisterClass(&wc));
     HWND hand = CreateWindow("system_icon", "H", WS_OVERLAPPED, 0, 0, 100, 100, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
     ShowWindow(hand, SW_SHOWMINNOACTIVE);
-    dc = GetWindowDC(hand);
+    dc = GetDC(hand);
     EXPECT_EQ(pixel(dc, 16, 6), RGB(255, 0, 0)) << "the class icon, drawn by DrawIcon";
     ReleaseDC(hand, dc);
 }
@@ -148,14 +165,14 @@ TEST_F(FramePaint, ChildrenOfAMinimisedWindowDoNotCoverItsIcon) {
     pump();
     for (HWND iconic : {before, after}) {
         HDC dc = GetWindowDC(iconic);
-        EXPECT_EQ(pixel(dc, 16, 6), RGB(255, 0, 0)) << "the class icon";
+        EXPECT_EQ(pixel(dc, icon_left(iconic) + 16, 6), RGB(255, 0, 0)) << "the class icon";
         ReleaseDC(iconic, dc);
         // A child drawing on its own is kept off the icon too.
         HDC child_dc = GetDC(GetWindow(iconic, GW_CHILD));
         PatBlt(child_dc, 0, 0, 100, 100, BLACKNESS);
         ReleaseDC(GetWindow(iconic, GW_CHILD), child_dc);
         dc = GetWindowDC(iconic);
-        EXPECT_EQ(pixel(dc, 16, 6), RGB(255, 0, 0)) << "the class icon, after the child drew";
+        EXPECT_EQ(pixel(dc, icon_left(iconic) + 16, 6), RGB(255, 0, 0)) << "the class icon, after the child drew";
         ReleaseDC(iconic, dc);
     }
     ShowWindow(after, SW_SHOWNORMAL);
@@ -163,6 +180,66 @@ TEST_F(FramePaint, ChildrenOfAMinimisedWindowDoNotCoverItsIcon) {
     HDC dc = GetDC(after);
     EXPECT_EQ(pixel(dc, 16, 6), RGB(0, 0, 0)) << "the child, shown again";
     ReleaseDC(after, dc);
+}
+
+// Win16 showed a minimised window's title in the system font under its icon, on the
+// desktop's colour; here the strip belongs to the minimised window, so it moves with the
+// icon, follows the title and goes when the window is restored.
+TEST_F(FramePaint, MinimisedWindowShowsItsTitleUnderItsIcon) {
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    HWND w = make_top("Notes", 10, 10, 200, 100);
+    ShowWindow(w, SW_SHOWNORMAL);
+    const RECT normal = rect_of(w);
+    ShowWindow(w, SW_SHOWMINNOACTIVE);
+    pump();
+    const RECT icon = rect_of(w);
+    ASSERT_EQ(icon.bottom, 480) << "the slot at the foot of the screen";
+    const int left = icon_left(w);
+    ASSERT_GT(left, 0) << "the strip is wider than the icon";
+    EXPECT_EQ(icon.right - icon.left, 2 * left + 32) << "the icon centred over the strip";
+    RECT client{};
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 32);
+    EXPECT_EQ(client.bottom, 32) << "the client area stays the icon";
+
+    // The ink's horizontal span in the strip under the icon, and whether its ends are clear.
+    const auto title_span = [&](HWND window) {
+        HDC dc = GetWindowDC(window);
+        const RECT r = rect_of(window);
+        int first = -1;
+        int last = -1;
+        for (int y = 32; y < r.bottom - r.top; ++y) {
+            for (int x = 0; x < r.right - r.left; ++x) {
+                if (pixel(dc, x, y) != ink) continue;
+                if (first < 0 || x < first) first = x;
+                last = std::max(last, x);
+            }
+        }
+        EXPECT_EQ(pixel(dc, 0, r.bottom - r.top - 1), desktop) << "the strip is the desktop's colour";
+        ReleaseDC(window, dc);
+        return std::pair{first, last};
+    };
+    auto [first, last] = title_span(w);
+    ASSERT_GE(first, 0) << "the title is drawn under the icon";
+    EXPECT_LE(std::abs((first + last) / 2 - (icon.right - icon.left) / 2), 2) << first << ".." << last;
+
+    SetWindowText(w, "Notes and a great many other words");
+    auto [long_first, long_last] = title_span(w);
+    EXPECT_LE(long_first, 4) << "a long title shows its beginning";
+    EXPECT_GE(long_last, icon.right - icon.left - 8) << "and runs to the strip's end, where it is cut";
+    SetWindowText(w, "");
+    EXPECT_EQ(title_span(w).first, -1) << "no title, no ink";
+    SetWindowText(w, "Notes");
+
+    ShowWindow(w, SW_RESTORE);
+    pump();
+    EXPECT_EQ(rect_of(w).left, normal.left);
+    EXPECT_EQ(rect_of(w).bottom, normal.bottom) << "restored, no strip is left";
+    for (const auto& info : inspect::top_level_windows()) {
+        EXPECT_FALSE(info.outer.bottom > 440 && info.outer.top < 480 && info.visible)
+            << info.title << " covers the foot of the screen";
+    }
 }
 
 }  // namespace
