@@ -92,7 +92,9 @@ bool wait_for_end(pid_t pid, int* status) {
     return true;
 }
 
-double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // --- headless ------------------------------------------------------------------------
 
@@ -112,9 +114,10 @@ void BM_CloseHeadless(benchmark::State& state) {
             state.SkipWithError("no pipe");
             return;
         }
-        const pid_t child = spawn({VMR_PROGRAM, "--host=headless", "--windows-dir=" + (scratch.root() / "windows").string(),
-                                   "--script=" + script.string()},
-                                  {"XDG_RUNTIME_DIR=" + (scratch.root() / "runtime").string()}, out[1]);
+        const pid_t child = spawn(
+            {VMR_PROGRAM, "--host=headless", "--windows-dir=" + (scratch.root() / "windows").string(),
+             "--script=" + script.string()},
+            {"XDG_RUNTIME_DIR=" + (scratch.root() / "runtime").string()}, out[1]);
         ::close(out[1]);
         std::string line;
         char c = 0;
@@ -128,7 +131,8 @@ void BM_CloseHeadless(benchmark::State& state) {
             state.SkipWithError("the program did not report its state and end cleanly");
             return;
         }
-        if (help && line.find("\"class\":\"win16_help\",\"title\":\"Vistamere Help\",\"visible\":true") == std::string::npos) {
+        if (help &&
+            line.find("\"class\":\"win16_help\",\"title\":\"Vistamere Help\",\"visible\":true") == std::string::npos) {
             state.SkipWithError("the help window was not open at Close");
             return;
         }
@@ -175,9 +179,9 @@ Window wait_for_window(Display* display, const std::string& name) {
 std::optional<int> start_xvfb(pid_t* server) {
     int ready[2];
     if (::pipe(ready) != 0) return std::nullopt;
-    *server = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-noreset",
-                     "-nolisten", "tcp"},
-                    {});
+    *server = spawn(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
+        {});
     ::close(ready[1]);
     std::string number;
     char c = 0;
@@ -217,10 +221,10 @@ enum class Scene { MainWindow = 0, HelpOpen = 1 };
 // Help > Index from the keyboard (Alt alone reaches the menu bar), typed by xdotool.
 bool set_scene(Display* display, const std::string& display_name, Scene scene) {
     switch (scene) {
-    case Scene::MainWindow: return true;
-    case Scene::HelpOpen:
-        return xdotool(display_name, {"key", "alt"}) && xdotool(display_name, {"key", "h", "i"}) &&
-               wait_for_window(display, "Vistamere Help") != 0;
+        case Scene::MainWindow: return true;
+        case Scene::HelpOpen:
+            return xdotool(display_name, {"key", "alt"}) && xdotool(display_name, {"key", "h", "i"}) &&
+                   wait_for_window(display, "Vistamere Help") != 0;
     }
     return false;
 }
@@ -245,9 +249,10 @@ void BM_CloseSdl(benchmark::State& state) {
     double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const pid_t program = spawn({VMR_PROGRAM, "--host=sdl", "--windows-dir=" + (scratch.root() / "windows").string()},
-                                    {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11",
-                                     "XDG_RUNTIME_DIR=" + (scratch.root() / "runtime").string()});
+        const pid_t program = spawn(
+            {VMR_PROGRAM, "--host=sdl", "--windows-dir=" + (scratch.root() / "windows").string()},
+            {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11",
+             "XDG_RUNTIME_DIR=" + (scratch.root() / "runtime").string()});
         const Window main = wait_for_window(display, "Vistamere");
         // The start-up's painting is over before Close.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -275,7 +280,13 @@ void BM_CloseSdl(benchmark::State& state) {
     end(server);
 }
 
-BENCHMARK(BM_CloseHeadless)->ArgName("help")->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseHeadless)
+    ->ArgName("help")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseSdl)->ArgName("help")->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "paired_timing.h"
 #include "photo_dib.h"
 #include "win16/display.h"
+#include "win16/window_surfaces.h"
 
 namespace {
 
@@ -66,8 +66,7 @@ private:
 };
 
 // Converting `photo` on the screen at `depth`, the bitmap deleted after each run.
-bench::Side conversion(Screen& screen, const bench::PhotoDib& photo, Depth depth, HBITMAP& made,
-                       bool with_palette) {
+bench::Side conversion(Screen& screen, const bench::PhotoDib& photo, Depth depth, HBITMAP& made, bool with_palette) {
     bench::Side side;
     side.setup = [&screen, &photo, depth, with_palette] { screen.use(depth, with_palette ? &photo : nullptr); };
     side.work = [&screen, &photo, &made] {
@@ -88,9 +87,7 @@ const bench::PhotoDib& true_color_photo() {
     return photo;
 }
 
-CacheState cache_of(const benchmark::State& state) {
-    return state.range(0) ? CacheState::Cold : CacheState::Warm;
-}
+CacheState cache_of(const benchmark::State& state) { return state.range(0) ? CacheState::Cold : CacheState::Warm; }
 
 void BM_TrueColorAgainstMemcpy(benchmark::State& state) {
     const CacheState cache = cache_of(state);
@@ -106,8 +103,8 @@ void BM_TrueColorAgainstMemcpy(benchmark::State& state) {
         });
     };
     for (auto _ : state) {
-        const auto times =
-            bench::time_pairs(kPairs, cache, conversion(screen, photo, Depth::TrueColor, made, false), memcpy_side);
+        const auto times = bench::time_pairs(kPairs, cache, conversion(screen, photo, Depth::TrueColor, made, false),
+                                             memcpy_side);
         bench::report(state, times, "convert", "memcpy", cache == CacheState::Cold ? 1.5 : 2.5);
         state.counters["faults"] = static_cast<double>(bench::faults_noted());
     }

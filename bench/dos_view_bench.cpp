@@ -3,7 +3,6 @@
 // The goal: a later lookup at most 20 µs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/change_stamp.h"
-#include "kernel/host_listings.h"
 #include "win16/runtime.h"
 
 namespace {
@@ -36,7 +33,7 @@ struct PhotoFolder {
             dos_names.emplace_back(name);
         }
         mount();
-        settle(root / "photos");
+        settle();
     }
     ~PhotoFolder() {
         win16::set_mounts({});
@@ -45,13 +42,14 @@ struct PhotoFolder {
     // New mounts: every kept listing is dropped.
     void mount() const { win16::set_mounts({root / "photos", root / "windows"}); }
 
-    // A folder changed within the file system clock's last tick is read at every lookup.
-    static void settle(const fs::path& path) {
+    // A folder changed within the file system clock's last tick is read at every lookup: waits
+    // until a lookup reads it no more.
+    void settle() const {
         for (;;) {
-            const timespec clock = win16::kernel::stamp_clock_now();
-            struct stat info{};
-            if (::stat(path.c_str(), &info) != 0) return;
-            if (win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) return;
+            benchmark::DoNotOptimize(win16::resolve_dos_path(dos_names[0]));
+            const std::uint64_t reads = win16::host_directory_reads();
+            benchmark::DoNotOptimize(win16::resolve_dos_path(dos_names[0]));
+            if (win16::host_directory_reads() == reads) return;
             ::usleep(1000);
         }
     }
@@ -67,13 +65,13 @@ PhotoFolder& photo_folder() {
 
 // The folder reads since `reads`, for each iteration.
 benchmark::Counter reads_per_lookup(std::uint64_t reads) {
-    const std::uint64_t since = win16::kernel::testing::host_directory_reads() - reads;
+    const std::uint64_t since = win16::host_directory_reads() - reads;
     return benchmark::Counter(static_cast<double>(since), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PathLookupFirst(benchmark::State& state) {
     PhotoFolder& folder = photo_folder();
-    const std::uint64_t reads = win16::kernel::testing::host_directory_reads();
+    const std::uint64_t reads = win16::host_directory_reads();
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,7 +90,7 @@ void BM_PathLookupLater(benchmark::State& state) {
         state.SkipWithError("the photos are not found");
         return;
     }
-    const std::uint64_t reads = win16::kernel::testing::host_directory_reads();
+    const std::uint64_t reads = win16::host_directory_reads();
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(win16::resolve_dos_path(folder.dos_names[i++ % kPhotos]));
     state.counters["folder_reads_per_lookup"] = reads_per_lookup(reads);

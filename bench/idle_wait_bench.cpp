@@ -28,7 +28,10 @@ LRESULT WATCH_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER: ++timer_ticks; return 0;
         case WM_ENDSESSION: DestroyWindow(hwnd); return 0;
-        case WM_DESTROY: KillTimer(hwnd, 1); PostQuitMessage(0); return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd, 1);
+            PostQuitMessage(0);
+            return 0;
         default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -57,7 +60,8 @@ void BM_IdleWaitRealClock(benchmark::State& state) {
     wc.lpfnWndProc = WATCH_PROC;
     wc.lpszClassName = "idle_watch";
     RegisterClass(&wc);
-    HWND hwnd = CreateWindow("idle_watch", "Idle", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, HINSTANCE{}, nullptr);
+    HWND hwnd = CreateWindow("idle_watch", "Idle", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, HINSTANCE{},
+                             nullptr);
     if (!hwnd || !SetTimer(hwnd, 1, 1000, nullptr)) {
         state.SkipWithError("no window or no timer");
         return;

@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    using imj_test::FlatJpeg;
     using imj_test::flat_jpeg;
+    using imj_test::FlatJpeg;
     const Input inputs[] = {
         {"PNG claiming 30000 x 30000", [] { return imj_test::png_claiming(30000, 30000); }},
         {"PNG 8192 x 8192, 16-bit RGBA, interlaced", [] { return big_png(8192, 8192); }},
@@ -141,21 +141,56 @@ int main(int argc, char** argv) {
         {"PNG 8192 x 8192, 8-bit RGB, at full size", [] { return big_png(8192, 8192, 8, false); }, nullptr,
          "8192x8192"},
         {"PNG 1 x 65535, 16-bit RGBA", [] { return big_png(1, 65535); }},
-        {"JPEG claiming 65500 x 65500, 200 bytes", [] { return flat_jpeg({65500, 65500, 1, false, 0, true, 200}); }},
-        {"JPEG 65500 x 65500 grey, whole", [] { return flat_jpeg({65500, 65500}); }},
-        {"JPEG 46000 x 46000 grey, whole", [] { return flat_jpeg({46000, 46000}); }},
-        {"JPEG 16384 x 16384 YCbCr 4:4:4, whole", [] { return flat_jpeg({16384, 16384, 3}); }},
-        {"JPEG 16384 x 16384 YCbCr 4:4:4, at half size", [] { return flat_jpeg({16384, 16384, 3}); }, nullptr,
-         "8192x8192"},
-        {"JPEG 8192 x 8192 YCbCr 4:4:4, scaled to 8191 wide", [] { return flat_jpeg({8192, 8192, 3}); }, nullptr,
-         "8191x8192"},
+        {"JPEG claiming 65500 x 65500, 200 bytes",
+         [] {
+             return flat_jpeg({65500, 65500, 1, false, 0, true, 200});
+         }},
+        {"JPEG 65500 x 65500 grey, whole",
+         [] {
+             return flat_jpeg({65500, 65500});
+         }},
+        {"JPEG 46000 x 46000 grey, whole",
+         [] {
+             return flat_jpeg({46000, 46000});
+         }},
+        {"JPEG 16384 x 16384 YCbCr 4:4:4, whole",
+         [] {
+             return flat_jpeg({16384, 16384, 3});
+         }},
+        {"JPEG 16384 x 16384 YCbCr 4:4:4, at half size",
+         [] {
+             return flat_jpeg({16384, 16384, 3});
+         },
+         nullptr, "8192x8192"},
+        {"JPEG 8192 x 8192 YCbCr 4:4:4, scaled to 8191 wide",
+         [] {
+             return flat_jpeg({8192, 8192, 3});
+         },
+         nullptr, "8191x8192"},
         {"progressive JPEG claiming 65500 x 65500, 64 KiB",
-         [] { return flat_jpeg({65500, 65500, 1, true, 0, true, 65536}); }},
-        {"progressive JPEG 2048 x 2048, 2000 scans", [] { return flat_jpeg({2048, 2048, 1, true, 2000}); }},
-        {"progressive JPEG 8192 x 8192, 2000 scans", [] { return flat_jpeg({8192, 8192, 1, true, 2000}); }},
-        {"progressive JPEG 16384 x 16384, 2000 scans", [] { return flat_jpeg({16384, 16384, 1, true, 2000}); }},
-        {"progressive JPEG 8192 x 8192, 31 scans", [] { return flat_jpeg({8192, 8192, 1, true, 30}); }},
-        {"progressive JPEG 8192 x 8192 YCbCr, 10 scans", [] { return flat_jpeg({8192, 8192, 3, true, 10}); }},
+         [] {
+             return flat_jpeg({65500, 65500, 1, true, 0, true, 65536});
+         }},
+        {"progressive JPEG 2048 x 2048, 2000 scans",
+         [] {
+             return flat_jpeg({2048, 2048, 1, true, 2000});
+         }},
+        {"progressive JPEG 8192 x 8192, 2000 scans",
+         [] {
+             return flat_jpeg({8192, 8192, 1, true, 2000});
+         }},
+        {"progressive JPEG 16384 x 16384, 2000 scans",
+         [] {
+             return flat_jpeg({16384, 16384, 1, true, 2000});
+         }},
+        {"progressive JPEG 8192 x 8192, 31 scans",
+         [] {
+             return flat_jpeg({8192, 8192, 1, true, 30});
+         }},
+        {"progressive JPEG 8192 x 8192 YCbCr, 10 scans",
+         [] {
+             return flat_jpeg({8192, 8192, 3, true, 10});
+         }},
         {"first 5,000 bytes of a 1920 x 1080 JPEG",
          [] {
              Bytes jpeg = sorndec_test::encode_jpeg(sorndec_test::synthetic_photo(1920, 1080));

@@ -55,10 +55,10 @@ std::vector<std::uint8_t> crop_rows_losslessly(const std::vector<std::uint8_t>& 
     jpeg_write_coefficients(&target, target_coefficients);
     for (int c = 0; c < source.num_components; ++c) {
         const jpeg_component_info& info = source.comp_info[c];
-        const JDIMENSION width_blocks =
-            round_up(blocks(source.image_width, info.h_samp_factor, source.max_h_samp_factor), info.h_samp_factor);
-        const JDIMENSION rows =
-            round_up(blocks(height, info.v_samp_factor, source.max_v_samp_factor), info.v_samp_factor);
+        const JDIMENSION width_blocks = round_up(
+            blocks(source.image_width, info.h_samp_factor, source.max_h_samp_factor), info.h_samp_factor);
+        const JDIMENSION rows = round_up(blocks(height, info.v_samp_factor, source.max_v_samp_factor),
+                                         info.v_samp_factor);
         const JDIMENSION offset = top / DCTSIZE * info.v_samp_factor / source.max_v_samp_factor;
         for (JDIMENSION r = 0; r < rows; ++r) {
             JBLOCKARRAY from = (*source.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&source),

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "gdi/window_dc.h"
 #include "photo_dib.h"
 #include "win16/display.h"
 #include "win16/presentation.h"
+#include "win16/window_surfaces.h"
 
 namespace bench {
 

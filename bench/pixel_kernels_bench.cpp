@@ -26,7 +26,8 @@ struct Frame {
     std::vector<std::uint8_t> source = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 4);
     std::vector<std::uint8_t> dest = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 4);
     std::vector<std::uint32_t> lut = std::vector<std::uint32_t>(256);
-    std::vector<std::uint8_t> byte_lut = std::vector<std::uint8_t>(win16::gdi::kInverseColors + win16::gdi::kTableSlack);
+    std::vector<std::uint8_t> byte_lut = std::vector<std::uint8_t>(win16::gdi::kInverseColors +
+                                                                   win16::gdi::kTableSlack);
 };
 
 Frame& frame() {
@@ -43,12 +44,24 @@ void run(const PixelKernels& k, Kernel kernel, Frame& f) {
         const std::size_t row = static_cast<std::size_t>(y) * kWidth;
         switch (kernel) {
             case Kernel::Bgr24ToXrgb: k.bgr24_to_xrgb(f.source.data() + 3 * row, kWidth, out32 + row); break;
-            case Kernel::Bgr24ToIndex: k.bgr24_to_index(f.source.data() + 3 * row, kWidth, f.byte_lut.data(), f.dest.data() + row); break;
-            case Kernel::Index8ToXrgb: k.index8_to_xrgb(f.source.data() + row, kWidth, f.lut.data(), out32 + row); break;
-            case Kernel::Index8ToIndex: k.index8_to_index(f.source.data() + row, kWidth, f.byte_lut.data(), f.dest.data() + row); break;
-            case Kernel::Index4ToXrgb: k.index4_to_xrgb(f.source.data() + row / 2, kWidth, f.lut.data(), out32 + row); break;
-            case Kernel::Index4ToIndex: k.index4_to_index(f.source.data() + row / 2, kWidth, f.byte_lut.data(), f.dest.data() + row); break;
-            case Kernel::RopRow: k.rop_row(f.dest.data() + 4 * row, f.source.data() + 4 * row, 4 * kWidth, terms); break;
+            case Kernel::Bgr24ToIndex:
+                k.bgr24_to_index(f.source.data() + 3 * row, kWidth, f.byte_lut.data(), f.dest.data() + row);
+                break;
+            case Kernel::Index8ToXrgb:
+                k.index8_to_xrgb(f.source.data() + row, kWidth, f.lut.data(), out32 + row);
+                break;
+            case Kernel::Index8ToIndex:
+                k.index8_to_index(f.source.data() + row, kWidth, f.byte_lut.data(), f.dest.data() + row);
+                break;
+            case Kernel::Index4ToXrgb:
+                k.index4_to_xrgb(f.source.data() + row / 2, kWidth, f.lut.data(), out32 + row);
+                break;
+            case Kernel::Index4ToIndex:
+                k.index4_to_index(f.source.data() + row / 2, kWidth, f.byte_lut.data(), f.dest.data() + row);
+                break;
+            case Kernel::RopRow:
+                k.rop_row(f.dest.data() + 4 * row, f.source.data() + 4 * row, 4 * kWidth, terms);
+                break;
         }
     }
 }
@@ -84,7 +97,9 @@ void BM_NearestColors(benchmark::State& state) {
     }
     std::mt19937 random(236);
     std::vector<win16::gdi::Rgb> colors(236);
-    for (auto& c : colors) c = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+    for (auto& c : colors)
+        c = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+             static_cast<std::uint8_t>(random())};
     std::vector<std::uint8_t> out(win16::gdi::kInverseColors);
     for (auto _ : state) {
         kernels_of(path).nearest_colors(colors.data(), 236, out.data());

@@ -80,9 +80,9 @@ Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 std::optional<int> start_xvfb(Child* server) {
     int ready[2];
     if (::pipe(ready) != 0) return std::nullopt;
-    *server = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-noreset",
-                     "-nolisten", "tcp"},
-                    {});
+    *server = spawn(
+        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
+        {});
     ::close(ready[1]);
     std::string number;
     char c = 0;
@@ -165,16 +165,16 @@ void BM_SdlIdle(benchmark::State& state) {
         return;
     }
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vmr_sdl_idle_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vmr_sdl_idle_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "windows");
     std::filesystem::create_directories(dir / "runtime");
     std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
     // The selected photo, so that nothing is cycled: a still photo, as a person leaves it.
     if (mode == "blanked") std::ofstream(dir / "windows" / "WIN.INI") << "[Vistamere]\r\nDISPLAY=2005\r\n";
-    Child program =
-        spawn({VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
-              {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
+    Child program = spawn(
+        {VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
+        {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
 
     bool ready = wait_for_window(display, "Vistamere", std::chrono::seconds(30));
     if (ready && mode == "blanked") {

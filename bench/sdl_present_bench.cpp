@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "sdl/native_windows.h"
+#include "host/sdl/native_windows.h"
 #include "win16/display.h"
 #include "win16/inspect.h"
 
@@ -32,7 +32,7 @@ enum class Frame { Nothing, Strip, Blocks, Whole };
 class Presenter {
 public:
     explicit Presenter(Depth depth) {
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         win16::display::configure(win16::display::Mode{kWidth, kHeight, depth});
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
@@ -54,7 +54,7 @@ public:
         DeleteObject(bitmap_);
         ReleaseDC(hwnd_, dc_);
         windows_.reset();
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
     }
 
     void draw(Frame frame, int n) {

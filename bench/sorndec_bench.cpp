@@ -34,9 +34,9 @@ const char* const kPhoto = "/usr/share/backgrounds/mate/nature/RainDrops.jpg";
 
 struct Fixture {
     bool ready = false;
-    std::vector<std::uint8_t> jpeg;      // the 1920 x 1080 band
-    std::vector<std::uint8_t> truth;     // its RGB decode
-    std::vector<std::uint8_t> gray;      // its gray decode
+    std::vector<std::uint8_t> jpeg;   // the 1920 x 1080 band
+    std::vector<std::uint8_t> truth;  // its RGB decode
+    std::vector<std::uint8_t> gray;   // its gray decode
     std::filesystem::path dir;
 };
 
@@ -356,8 +356,7 @@ BENCHMARK(BM_Mode0_TrueColor_vs_RgbDecode)->HELPER_POLICIES->UseManualTime()->Un
 BENCHMARK(BM_Mode2_236Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Mode3_16Colors_vs_TwoPassFs)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Mode4_16DitheredGrays_vs_GrayDecode)
-    ->HELPER_POLICIES
-    ->UseManualTime()
+    ->HELPER_POLICIES->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 BENCHMARK(BM_Mode4_256Grays_vs_GrayDecode)->HELPER_POLICIES->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -1,6 +1,6 @@
 // Start-up of the whole program, headless, to its settings dialog: with 1,000 photos in the
 // program directory against none. Each run is a process of its own, from its start until it
-// has shown the settings (and ended, as the empty session script ends the session at once).
+// has shown the settings (and ended, as the empty headless script ends the session at once).
 // The goal: 1,000 photos cost at most 50 ms more. A second benchmark counts what a start-up
 // reads, from outside the program: how often it lists the Windows directory and the photos
 // folder and opens WIN.INI (once each is the goal).
@@ -81,8 +81,8 @@ public:
             const std::string windows = "--windows-dir=" + (root_ / "windows").string();
             const std::string photos = "--program-dir=" + (root_ / "photos").string();
             const std::string script_option = "--script=" + (root_ / script).string();
-            ::execl(program(), program(), "--host=headless", windows.c_str(), photos.c_str(),
-                    script_option.c_str(), static_cast<char*>(nullptr));
+            ::execl(program(), program(), "--host=headless", windows.c_str(), photos.c_str(), script_option.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
@@ -140,8 +140,13 @@ void BM_StartUpToTheSettingsDialog(benchmark::State& state) {
     state.counters["photos"] = photos;
 }
 
-BENCHMARK(BM_StartUpToTheSettingsDialog)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUpToTheSettingsDialog)
+    ->Arg(0)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 struct StartUpReads {
     int windows_dir = 0;

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "win16/display.h"
 #include "win16/presentation.h"
+#include "win16/window_surfaces.h"
 
 namespace {
 

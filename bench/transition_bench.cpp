@@ -98,7 +98,7 @@ struct Screen {
     Screen() {
         win16::display::configure({kWidth, kHeight, win16::display::Depth::TrueColor});
         win16::use_virtual_clock();
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         WNDCLASS wc{};
         wc.lpfnWndProc = SCREEN_PROC;
         wc.lpszClassName = "bench_screen";
@@ -135,7 +135,7 @@ struct Screen {
         DeleteObject(picture);
         DeleteDC(picture_dc);
         ReleaseDC(window, dc);
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
     }
 
     // One transition of the row; the virtual milliseconds it took.

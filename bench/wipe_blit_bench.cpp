@@ -38,8 +38,8 @@ struct Totals {
 double wipe(const PhotoScreen& screen, const WipeRow& row, Totals& totals) {
     const dravelt::Area area{PhotoScreen::kPhotoWidth, PhotoScreen::kPhotoHeight};
     const auto effect = dravelt::make_effect(row.effect, area, dravelt::RowFields{row.grain, 0, row.speed});
-    const dravelt::Transfer transfer{screen.dc(), PhotoScreen::kX, PhotoScreen::kY, area.width, area.height,
-                                     screen.picture_dc(), 0, 0, SRCCOPY};
+    const dravelt::Transfer transfer{
+        screen.dc(), PhotoScreen::kX, PhotoScreen::kY, area.width, area.height, screen.picture_dc(), 0, 0, SRCCOPY};
     dravelt::Painter painter(transfer);
     const DWORD duration = dravelt::duration_ms(row.speed);
     const std::uint32_t steps = effect->steps();
@@ -49,9 +49,10 @@ double wipe(const PhotoScreen& screen, const WipeRow& row, Totals& totals) {
     screen.take_changed_area();
     for (DWORD frame = 1;; ++frame) {
         const DWORD elapsed = dravelt::frame_due_ms(frame);
-        const std::uint32_t reached =
-            elapsed >= duration ? steps
-                                : static_cast<std::uint32_t>((std::uint64_t{steps} * elapsed + duration - 1) / duration);
+        const std::uint32_t reached = elapsed >= duration
+                                          ? steps
+                                          : static_cast<std::uint32_t>((std::uint64_t{steps} * elapsed + duration - 1) /
+                                                                       duration);
         ms += bench::time_ms([&] {
             effect->pieces(done, reached, painter);
             painter.flush();

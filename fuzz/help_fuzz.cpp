@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "help_source.h"
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "help_source.h"
 #include "picture_files.h"
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr const char* kSection = "Vistamere";
-constexpr const char* kIntKeys[] = {"BLANKER_DELAY", "CYCLE_DELAY",    "AUTOLOAD", "ENABLED", "PASSWORD BACK",
-                                    "PASSWORD START", "DISPLAY",       "COLOR FLAG", "INDEX"};
+constexpr const char* kIntKeys[] = {"BLANKER_DELAY",  "CYCLE_DELAY", "AUTOLOAD",   "ENABLED", "PASSWORD BACK",
+                                    "PASSWORD START", "DISPLAY",     "COLOR FLAG", "INDEX"};
 
 [[noreturn]] void fail(const char* why, std::string_view line) {
     std::fprintf(stderr, "profile_fuzz: %s: ", why);

@@ -65,8 +65,7 @@ void check_command(const Command& command, bool nested) {
         case CommandKind::Wait:
             if (command.ms > 0x7FFFFFFF) fail("wait out of range", command.line);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

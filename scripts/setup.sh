@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  libsodium-dev libpng-dev libjpeg62-turbo-dev libexif-dev
+  libsodium-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core
   libx11-dev libxss-dev libxi-dev libxrandr-dev libxfixes-dev libdbus-1-dev
   xvfb xdotool x11-utils x11-xkb-utils imagemagick openbox dbus-daemon libjpeg-turbo-progs

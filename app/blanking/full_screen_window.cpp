@@ -11,29 +11,21 @@ BOOL create_full_screen_window(HINSTANCE instance) {
 
 extern "C" LRESULT CALLBACK FULL_SCREEN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-    case WM_DESTROY:
-        return 0;
-    case WM_SYSCOMMAND:
-        // Only the wake step ends the locked screen: Alt+F4, and a close request the host
-        // passes on from the desktop, end here.
-        if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CLOSE:
-        if (app.blank_state == 0) DestroyWindow(hwnd);
-        return 0;
-    case WM_ENDSESSION:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_KEYDOWN:
-        key_rule(hwnd, wParam);
-        return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        mouse_rule(hwnd);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_CREATE:
+        case WM_DESTROY: return 0;
+        case WM_SYSCOMMAND:
+            // Only the wake step ends the locked screen: Alt+F4, and a close request the host
+            // passes on from the desktop, end here.
+            if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_CLOSE:
+            if (app.blank_state == 0) DestroyWindow(hwnd);
+            return 0;
+        case WM_ENDSESSION: DestroyWindow(hwnd); return 0;
+        case WM_KEYDOWN: key_rule(hwnd, wParam); return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: mouse_rule(hwnd); return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -15,14 +15,10 @@ std::int16_t random_pick(std::int16_t n) {
 
 std::int16_t start_photo_index() {
     switch (app.display_mode) {
-    case DISPLAY_CYCLE:
-        return 0;
-    case DISPLAY_SELECTED:
-        return app.photo_index;
-    case DISPLAY_MONTH:
-        return month_photo_index();
-    default:
-        return static_cast<std::int16_t>(random_pick(app.photo_count) - 1);
+        case DISPLAY_CYCLE: return 0;
+        case DISPLAY_SELECTED: return app.photo_index;
+        case DISPLAY_MONTH: return month_photo_index();
+        default: return static_cast<std::int16_t>(random_pick(app.photo_count) - 1);
     }
 }
 

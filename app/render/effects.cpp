@@ -24,9 +24,8 @@ static_assert(sizeof(EffectRow) == 14);
 
 // The first four rows are the gentle ones that "Cycle photos" keeps to.
 const EffectRow effect_table[EFFECT_ROWS] = {
-    {7, 2, 0, 10, 0, 0},  {8, 2, 0, 10, 0, 0}, {9, 24, 0, 50, 0, 0}, {10, 24, 0, 50, 0, 0},
-    {1, 2, 0, 5, 0, 0},   {2, 2, 0, 5, 0, 0},  {3, 4, 0, 10, 0, 0},  {4, 4, 0, 10, 0, 0},
-    {5, 2, 0, 10, 0, 0},  {11, 4, 0, 10, 0, 0},
+    {7, 2, 0, 10, 0, 0}, {8, 2, 0, 10, 0, 0}, {9, 24, 0, 50, 0, 0}, {10, 24, 0, 50, 0, 0}, {1, 2, 0, 5, 0, 0},
+    {2, 2, 0, 5, 0, 0},  {3, 4, 0, 10, 0, 0}, {4, 4, 0, 10, 0, 0},  {5, 2, 0, 10, 0, 0},   {11, 4, 0, 10, 0, 0},
 };
 
 constexpr WORD CYCLE_ROWS = 4;
@@ -78,9 +77,9 @@ WORD effect_blit(HDC dc, std::int16_t x, std::int16_t y, HBITMAP bitmap, DWORD r
     if (!input_is_the_dialogs) drop_input_before_transition();
 
     const EffectRow& effect = effect_table[row];
-    const WORD result =
-        call_dravelt_transition(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, rop, effect.id, effect.field2,
-                                effect.field3, effect.field4, ROW_CONSTANT, effect.field5, effect.field6, scratch);
+    const WORD result = call_dravelt_transition(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, rop, effect.id,
+                                                effect.field2, effect.field3, effect.field4, ROW_CONSTANT,
+                                                effect.field5, effect.field6, scratch);
     if (call_dravelt_status() == STOPPED_BY_INPUT && !input_is_the_dialogs) app.input_seen = 1;
 
     GlobalFree(scratch);

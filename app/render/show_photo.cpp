@@ -37,8 +37,8 @@ std::int16_t photo_offset(std::int16_t last, LONG size) {
     const std::int32_t screen_last = static_cast<WORD>(last);
     if (screen_last <= size) return 0;
     // The difference as 32-bit arithmetic gives it, wrapping rather than overflowing.
-    const auto difference =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(screen_last) - static_cast<std::uint32_t>(size));
+    const auto difference = static_cast<std::int32_t>(static_cast<std::uint32_t>(screen_last) -
+                                                      static_cast<std::uint32_t>(size));
     return static_cast<std::int16_t>(difference / 2);
 }
 

@@ -20,18 +20,15 @@ static_assert(SALT_BYTES == crypto_pwhash_SALTBYTES);
 
 bool hash_password(LPCSTR text, const unsigned char* salt, unsigned char* digest) {
     if (sodium_init() < 0) return false;
-    return crypto_pwhash(digest, DIGEST_BYTES, text, static_cast<unsigned long long>(lstrlen(text)),
-                         salt, HASH_OPS, HASH_MEMORY, HASH_ALGORITHM) == 0;
+    return crypto_pwhash(digest, DIGEST_BYTES, text, static_cast<unsigned long long>(lstrlen(text)), salt, HASH_OPS,
+                         HASH_MEMORY, HASH_ALGORITHM) == 0;
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool decode_hex(LPCSTR hex, int hex_chars, unsigned char* bytes, size_t size) {
     size_t decoded = 0;
-    return sodium_hex2bin(bytes, size, hex, static_cast<size_t>(hex_chars), nullptr, &decoded,
-                          nullptr) == 0 &&
+    return sodium_hex2bin(bytes, size, hex, static_cast<size_t>(hex_chars), nullptr, &decoded, nullptr) == 0 &&
            decoded == size;
 }
 
@@ -41,8 +38,7 @@ BOOL digest_matches(LPCSTR typed) {
     unsigned char typed_digest[DIGEST_BYTES];
     BOOL match = 0;
     if (decode_hex(app.password, SALT_HEX_CHARS, salt, sizeof salt) &&
-        decode_hex(app.password + SALT_HEX_CHARS, DIGEST_HEX_CHARS, stored_digest,
-                   sizeof stored_digest) &&
+        decode_hex(app.password + SALT_HEX_CHARS, DIGEST_HEX_CHARS, stored_digest, sizeof stored_digest) &&
         hash_password(typed, salt, typed_digest)) {
         match = sodium_memcmp(stored_digest, typed_digest, DIGEST_BYTES) == 0;
     }
@@ -116,6 +112,4 @@ BOOL store_password_form() {
     return made;
 }
 
-void wipe_secret(void* data, DWORD size) {
-    sodium_memzero(data, size);
-}
+void wipe_secret(void* data, DWORD size) { sodium_memzero(data, size); }

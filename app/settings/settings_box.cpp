@@ -22,9 +22,7 @@ void show_number(HWND dialog, int box, std::int16_t value) {
     SetDlgItemText(dialog, box, text);
 }
 
-void enable_photo_list(HWND dialog, BOOL enable) {
-    EnableWindow(GetDlgItem(dialog, PHOTO_LIST_ID), enable);
-}
+void enable_photo_list(HWND dialog, BOOL enable) { EnableWindow(GetDlgItem(dialog, PHOTO_LIST_ID), enable); }
 
 void on_init_dialog(HWND dialog) {
     RECT client;
@@ -52,44 +50,34 @@ void on_photo_selected(HWND dialog) {
 
 void on_command(HWND dialog, WPARAM id, WORD notification) {
     switch (id) {
-    case ID_ENABLED:
-        app.enabled = app.enabled ? 0 : 1;
-        app.settings_dirty = 1;
-        break;
-    case DISPLAY_CYCLE_FX:
-    case DISPLAY_CYCLE:
-    case DISPLAY_SELECTED:
-    case DISPLAY_MONTH:
-        app.display_mode = static_cast<std::int16_t>(id);
-        enable_photo_list(dialog, id == DISPLAY_SELECTED);
-        app.settings_dirty = 1;
-        break;
-    case ID_OK:
-        ShowWindow(app.hwnd_main, SW_MINIMIZE);
-        break;
-    case ID_PASSWORD:
-        run_password_control();
-        break;
-    case ID_AUTOLOAD:
-        autoload_command(dialog);
-        break;
-    case ID_BLANK_NOW:
-        start_blanking();
-        break;
-    case PHOTO_LIST_ID:
-        if (notification == LBN_SELCHANGE) on_photo_selected(dialog);
-        break;
-    case COLOR_MODE_COLOR:
-    case COLOR_MODE_GRAY:
-        app.color_mode = static_cast<std::int16_t>(id);
-        app.settings_dirty = 1;
-        break;
-    case ID_WALLPAPER:
-        wallpaper_command();
-        break;
-    default:
-        // IDOK and IDCANCEL (Enter and Esc), group boxes, number boxes, scroll bars.
-        break;
+        case ID_ENABLED:
+            app.enabled = app.enabled ? 0 : 1;
+            app.settings_dirty = 1;
+            break;
+        case DISPLAY_CYCLE_FX:
+        case DISPLAY_CYCLE:
+        case DISPLAY_SELECTED:
+        case DISPLAY_MONTH:
+            app.display_mode = static_cast<std::int16_t>(id);
+            enable_photo_list(dialog, id == DISPLAY_SELECTED);
+            app.settings_dirty = 1;
+            break;
+        case ID_OK: ShowWindow(app.hwnd_main, SW_MINIMIZE); break;
+        case ID_PASSWORD: run_password_control(); break;
+        case ID_AUTOLOAD: autoload_command(dialog); break;
+        case ID_BLANK_NOW: start_blanking(); break;
+        case PHOTO_LIST_ID:
+            if (notification == LBN_SELCHANGE) on_photo_selected(dialog);
+            break;
+        case COLOR_MODE_COLOR:
+        case COLOR_MODE_GRAY:
+            app.color_mode = static_cast<std::int16_t>(id);
+            app.settings_dirty = 1;
+            break;
+        case ID_WALLPAPER: wallpaper_command(); break;
+        default:
+            // IDOK and IDCANCEL (Enter and Esc), group boxes, number boxes, scroll bars.
+            break;
     }
 }
 
@@ -124,19 +112,10 @@ void check_display_radios(HWND dialog) {
 
 extern "C" BOOL CALLBACK SETTINGS_BOX(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        on_init_dialog(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(dialog, wParam, HIWORD(static_cast<std::uintptr_t>(lParam)));
-        return FALSE;
-    case WM_VSCROLL:
-        on_spin(dialog, wParam, HWND(HIWORD(static_cast<std::uintptr_t>(lParam))));
-        return FALSE;
-    case WM_DESTROY:
-        app.hwnd_settings = 0;
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_INITDIALOG: on_init_dialog(dialog); return TRUE;
+        case WM_COMMAND: on_command(dialog, wParam, HIWORD(static_cast<std::uintptr_t>(lParam))); return FALSE;
+        case WM_VSCROLL: on_spin(dialog, wParam, HWND(HIWORD(static_cast<std::uintptr_t>(lParam)))); return FALSE;
+        case WM_DESTROY: app.hwnd_settings = 0; return FALSE;
+        default: return FALSE;
     }
 }

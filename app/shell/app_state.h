@@ -7,20 +7,20 @@
 
 #include "blanking/catalogue_rules.h"
 
-constexpr int TEXT_SIZE = 144;          // paths and short texts
+constexpr int TEXT_SIZE = 144;            // paths and short texts
 constexpr int PASSWORD_SIZE = TEXT_SIZE;  // the stored form, or a longer clear value read from WIN.INI
 
 struct AppState {
     // Settings kept in the "Vistamere" section of WIN.INI.
-    std::int16_t autoload;        // the program is on the LOAD line of [windows]
-    std::int16_t enabled;         // the idle watch may start blanking
-    std::int16_t password_back;   // leaving the full-screen display asks for the password
-    std::int16_t password_start;  // program start asks for the password
-    std::int16_t display_mode;    // 2003 cycle with effects, 2004 cycle, 2005 selected, 2006 photo of the month
-    std::int16_t color_mode;      // 2020 colour, 2021 grayscale
-    std::int16_t photo_index;     // catalogue index of the selected photo (mode 2005)
-    std::int16_t blanker_delay;   // minutes without activity before blanking, 1 to 120
-    std::int16_t cycle_delay;     // seconds between two photos, 1 to 120
+    std::int16_t autoload;         // the program is on the LOAD line of [windows]
+    std::int16_t enabled;          // the idle watch may start blanking
+    std::int16_t password_back;    // leaving the full-screen display asks for the password
+    std::int16_t password_start;   // program start asks for the password
+    std::int16_t display_mode;     // 2003 cycle with effects, 2004 cycle, 2005 selected, 2006 photo of the month
+    std::int16_t color_mode;       // 2020 colour, 2021 grayscale
+    std::int16_t photo_index;      // catalogue index of the selected photo (mode 2005)
+    std::int16_t blanker_delay;    // minutes without activity before blanking, 1 to 120
+    std::int16_t cycle_delay;      // seconds between two photos, 1 to 120
     char password[PASSWORD_SIZE];  // the stored form, or a clear value until the next save
 
     // Windows and handles.
@@ -34,9 +34,9 @@ struct AppState {
     HWND main_focus;
 
     // Start-up values, computed once when the main window is created.
-    std::int16_t screen_max_x;  // rightmost pixel column
-    std::int16_t screen_max_y;  // lowest pixel row
-    WORD num_colors;            // as the display reports it; unsigned, so -1 reads as "many"
+    std::int16_t screen_max_x;    // rightmost pixel column
+    std::int16_t screen_max_y;    // lowest pixel row
+    WORD num_colors;              // as the display reports it; unsigned, so -1 reads as "many"
     char program_dir[TEXT_SIZE];  // ends with its backslash (or colon)
 
     // Timing and blanking. A tick of 0 means "not set".

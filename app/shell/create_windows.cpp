@@ -27,9 +27,9 @@ BOOL create_windows(HINSTANCE instance, int show) {
     AdjustWindowRect(&frame, WS_CAPTION, TRUE);
 
     // WM_CREATE runs inside this call: settings loaded, timer 1 started.
-    app.hwnd_main = CreateWindow("vmr_class", "Vistamere", WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                 0, 0, instance, NULL);
+    app.hwnd_main = CreateWindow("vmr_class", "Vistamere", WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, 0, 0, instance,
+                                 NULL);
     if (!app.hwnd_main) {
         return 0;
     }

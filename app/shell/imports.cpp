@@ -19,12 +19,9 @@ using StatusFn = WORD (*)();
 }  // namespace
 
 const ModuleImport program_imports[] = {
-    {"VARNOKE", 3, nullptr, &varnoke_install},
-    {"VARNOKE", 4, nullptr, &varnoke_remove},
-    {"VARNOKE", 5, nullptr, &varnoke_activity},
-    {"SORNDEC", 0, "IMAGE_EXPAND_MEM", &image_expand_mem},
-    {"DRAVELT", 2, nullptr, &dravelt_transition},
-    {"DRAVELT", 3, nullptr, &dravelt_status},
+    {"VARNOKE", 3, nullptr, &varnoke_install},    {"VARNOKE", 4, nullptr, &varnoke_remove},
+    {"VARNOKE", 5, nullptr, &varnoke_activity},   {"SORNDEC", 0, "IMAGE_EXPAND_MEM", &image_expand_mem},
+    {"DRAVELT", 2, nullptr, &dravelt_transition}, {"DRAVELT", 3, nullptr, &dravelt_status},
 };
 const std::size_t program_import_count = sizeof program_imports / sizeof program_imports[0];
 

@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr UINT kIdleTimer = 1;
-constexpr UINT kIdleTimerPeriod = 1000;
+constexpr UINT IDLE_TIMER = 1;
+constexpr UINT IDLE_TIMER_PERIOD_MS = 1000;
 
 enum MenuCommand : WPARAM {
-    kHelpIndex = 300,
-    kHelpControls = 301,
-    kHelpProcedures = 302,
-    kHelpUsingHelp = 303,
-    kAbout = 400,
+    IDM_HELP_INDEX = 300,
+    IDM_HELP_CONTROLS = 301,
+    IDM_HELP_PROCEDURES = 302,
+    IDM_HELP_USING_HELP = 303,
+    IDM_ABOUT = 400,
 };
 
 void on_create(HWND hwnd) {
@@ -23,14 +23,14 @@ void on_create(HWND hwnd) {
     load_settings();
     app.blank_state = 0;
     app.idle_since = tick_count();
-    if (!SetTimer(hwnd, kIdleTimer, kIdleTimerPeriod, NULL)) {
+    if (!SetTimer(hwnd, IDLE_TIMER, IDLE_TIMER_PERIOD_MS, NULL)) {
         MessageBox(hwnd, "No timers are available!", "Vistamere", MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
 void on_destroy(HWND hwnd) {
     WinHelp(hwnd, "", HELP_QUIT, 0);
-    KillTimer(hwnd, kIdleTimer);
+    KillTimer(hwnd, IDLE_TIMER);
     save_settings();
     DestroyWindow(app.hwnd_settings);
     PostQuitMessage(0);
@@ -53,23 +53,12 @@ void run_about_box(HWND owner) {
 
 void on_command(HWND hwnd, WPARAM id) {
     switch (id) {
-    case kHelpIndex:
-        WinHelp(hwnd, "vmr.hlp", HELP_INDEX, 0);
-        break;
-    case kHelpControls:
-        WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Controls"));
-        break;
-    case kHelpProcedures:
-        WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Procedures"));
-        break;
-    case kHelpUsingHelp:
-        WinHelp(hwnd, "", HELP_HELPONHELP, 0);
-        break;
-    case kAbout:
-        run_about_box(hwnd);
-        break;
-    default:
-        break;
+        case IDM_HELP_INDEX: WinHelp(hwnd, "vmr.hlp", HELP_INDEX, 0); break;
+        case IDM_HELP_CONTROLS: WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Controls")); break;
+        case IDM_HELP_PROCEDURES: WinHelp(hwnd, "vmr.hlp", HELP_KEY, reinterpret_cast<DWORD_PTR>("Procedures")); break;
+        case IDM_HELP_USING_HELP: WinHelp(hwnd, "", HELP_HELPONHELP, 0); break;
+        case IDM_ABOUT: run_about_box(hwnd); break;
+        default: break;
     }
 }
 
@@ -77,45 +66,32 @@ void on_command(HWND hwnd, WPARAM id) {
 
 extern "C" LRESULT CALLBACK WND_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        on_create(hwnd);
-        return 0;
-    case WM_DESTROY:
-        on_destroy(hwnd);
-        return 0;
-    case WM_PAINT: {
-        // The settings dialog covers the client area: nothing to draw.
-        PAINTSTRUCT paint;
-        app.hdc_work = BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_CLOSE:
-        // Ending the program would take the locked screen down with it: only the wake step
-        // (or the end of the session) ends a blanking period.
-        if (app.blank_state != 0) return 0;
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_ENDSESSION:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_KEYUP:
-        if (wParam == VK_TAB) {
-            SetFocus(app.hwnd_settings);
+        case WM_CREATE: on_create(hwnd); return 0;
+        case WM_DESTROY: on_destroy(hwnd); return 0;
+        case WM_PAINT: {
+            // The settings dialog covers the client area: nothing to draw.
+            PAINTSTRUCT paint;
+            app.hdc_work = BeginPaint(hwnd, &paint);
+            EndPaint(hwnd, &paint);
+            return 0;
         }
-        on_activate(wParam);
-        return 0;
-    case WM_ACTIVATE:
-        on_activate(wParam);
-        return 0;
-    case WM_COMMAND:
-        on_command(hwnd, wParam);
-        return 0;
-    case WM_TIMER:
-        timer_tick();
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_CLOSE:
+            // Ending the program would take the locked screen down with it: only the wake step
+            // (or the end of the session) ends a blanking period.
+            if (app.blank_state != 0) return 0;
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_ENDSESSION: DestroyWindow(hwnd); return 0;
+        case WM_KEYUP:
+            if (wParam == VK_TAB) {
+                SetFocus(app.hwnd_settings);
+            }
+            on_activate(wParam);
+            return 0;
+        case WM_ACTIVATE: on_activate(wParam); return 0;
+        case WM_COMMAND: on_command(hwnd, wParam); return 0;
+        case WM_TIMER: timer_tick(); return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

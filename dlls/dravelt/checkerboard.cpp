@@ -14,7 +14,8 @@ public:
     // columns enough to fill visibly.
     Checkerboard(Area area, int square)
         : area_(area),
-          square_(std::clamp(square, kLeastSteps / 2, std::max(kLeastSteps / 2, std::min(area.width, area.height) / 2))) {}
+          square_(
+              std::clamp(square, kLeastSteps / 2, std::max(kLeastSteps / 2, std::min(area.width, area.height) / 2))) {}
 
     std::uint32_t steps() const override { return 2u * static_cast<std::uint32_t>(square_); }
 

@@ -13,9 +13,7 @@ public:
     Wipe(Area area, Side from, int strip)
         : area_(area), from_(from), strip_(std::clamp(strip, 1, std::max(1, length() / kLeastSteps))) {}
 
-    std::uint32_t steps() const override {
-        return static_cast<std::uint32_t>((length() + strip_ - 1) / strip_);
-    }
+    std::uint32_t steps() const override { return static_cast<std::uint32_t>((length() + strip_ - 1) / strip_); }
 
     void pieces(std::uint32_t from, std::uint32_t to, PieceSink& sink) const override {
         // How far the edge has come, along the direction of travel.

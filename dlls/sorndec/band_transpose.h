@@ -20,18 +20,18 @@ constexpr int kChunkSteps = 8;
 // rows[j]: 8 bytes in its low half (its high half with `high`). steps[t], byte j: rows[j]'s byte t.
 [[gnu::always_inline]] inline void rows_to_steps(const __m128i* rows, bool high, __m128i* steps) {
     __m128i u[8];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) {
         u[i] = high ? _mm_unpackhi_epi8(rows[2 * i], rows[2 * i + 1]) : _mm_unpacklo_epi8(rows[2 * i], rows[2 * i + 1]);
     }
     __m128i low[4];
     __m128i top[4];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int k = 0; k < 4; ++k) {
         low[k] = _mm_unpacklo_epi16(u[2 * k], u[2 * k + 1]);  // steps 0-3 of rows 4k to 4k + 3
         top[k] = _mm_unpackhi_epi16(u[2 * k], u[2 * k + 1]);  // steps 4-7
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int half = 0; half < 2; ++half) {
         const __m128i* w = half == 0 ? low : top;
         const __m128i first01 = _mm_unpacklo_epi32(w[0], w[1]);  // rows 0-7, two steps
@@ -49,12 +49,12 @@ constexpr int kChunkSteps = 8;
 [[gnu::always_inline]] inline void steps_to_rows(const __m128i* steps, __m128i* rows) {
     __m128i top[4];
     __m128i bottom[4];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int i = 0; i < 4; ++i) {
         top[i] = _mm_unpacklo_epi8(steps[2 * i], steps[2 * i + 1]);     // rows 0-7, steps 2i and 2i + 1
         bottom[i] = _mm_unpackhi_epi8(steps[2 * i], steps[2 * i + 1]);  // rows 8-15
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int half = 0; half < 2; ++half) {
         const __m128i* a = half == 0 ? top : bottom;
         const __m128i first_low = _mm_unpacklo_epi16(a[0], a[1]);   // steps 0-3 of rows 0-3
@@ -62,9 +62,8 @@ constexpr int kChunkSteps = 8;
         const __m128i last_low = _mm_unpacklo_epi16(a[2], a[3]);    // steps 4-7
         const __m128i last_high = _mm_unpackhi_epi16(a[2], a[3]);
         const __m128i pairs[4] = {_mm_unpacklo_epi32(first_low, last_low), _mm_unpackhi_epi32(first_low, last_low),
-                                  _mm_unpacklo_epi32(first_high, last_high),
-                                  _mm_unpackhi_epi32(first_high, last_high)};
-        #pragma GCC unroll 16
+                                  _mm_unpacklo_epi32(first_high, last_high), _mm_unpackhi_epi32(first_high, last_high)};
+#pragma GCC unroll 16
         for (int p = 0; p < 4; ++p) {
             rows[8 * half + 2 * p] = pairs[p];
             rows[8 * half + 2 * p + 1] = _mm_unpackhi_epi64(pairs[p], pairs[p]);
@@ -82,7 +81,7 @@ constexpr std::ptrdiff_t kSkew = 2;
 // their steps here.
 [[gnu::always_inline]] inline void load_inside(BYTE* const* rows, std::ptrdiff_t s0, __m128i* in) {
     __m128i r[kBandRows];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (std::ptrdiff_t j = 0; j < kBandRows; ++j) {
         const std::ptrdiff_t x0 = s0 - kSkew * j;
         // Sixteen rows are more streams than the hardware follows by itself, and rows
@@ -118,7 +117,7 @@ inline void load_chunk(BYTE* const* rows, unsigned count, std::ptrdiff_t s0, std
 [[gnu::always_inline]] inline void store_inside(BYTE* const* rows, std::ptrdiff_t s0, const __m128i* out) {
     __m128i r[kBandRows];
     steps_to_rows(out, r);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (std::ptrdiff_t j = 0; j < kBandRows; ++j) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[j] + s0 - kSkew * j), r[j]);
     }

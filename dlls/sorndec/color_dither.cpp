@@ -58,8 +58,8 @@ void ColorDither::diffuse_row(const BYTE* rgb, BYTE* indices) {
         const BYTE* p = rgb + 3 * x;
         int v[3];
         for (std::size_t k = 0; k < 3; ++k) v[k] = clamp_level(p[k] + ((ahead[k] + owed_[k][x + 1] + 8) >> 4));
-        const BYTE index =
-            map_.lookup(static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]), static_cast<unsigned>(v[2]));
+        const BYTE index = map_.lookup(static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]),
+                                       static_cast<unsigned>(v[2]));
         indices[x] = index;
         for (std::size_t k = 0; k < 3; ++k) {
             const int e = v[k] - levels[3 * index + k];

@@ -34,15 +34,14 @@ SORNDEC_AVX2 unsigned box_candidates(const int* const* channels, unsigned count,
             const __m256i to_high = _mm256_sub_epi32(c, _mm256_set1_epi32(low[k] + 31));
             // Outside the box's range on this axis: the distance to its nearer end.
             const __m256i below = _mm256_sub_epi32(_mm256_setzero_si256(), to_low);
-            const __m256i outside =
-                _mm256_max_epi32(_mm256_max_epi32(below, to_high), _mm256_setzero_si256());
+            const __m256i outside = _mm256_max_epi32(_mm256_max_epi32(below, to_high), _mm256_setzero_si256());
             const __m256i farther = _mm256_max_epi32(_mm256_abs_epi32(to_low), _mm256_abs_epi32(to_high));
             near_sum = _mm256_add_epi32(near_sum, _mm256_mullo_epi32(outside, outside));
             far_sum = _mm256_add_epi32(far_sum, _mm256_mullo_epi32(farther, farther));
         }
         // Padding past the last entry never counts.
-        const __m256i lanes =
-            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(8 * g)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i lanes = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(8 * g)),
+                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i real = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), lanes);
         far_sum = _mm256_blendv_epi8(_mm256_set1_epi32(INT_MAX), far_sum, real);
         near[g] = _mm256_blendv_epi8(_mm256_set1_epi32(INT_MAX), near_sum, real);
@@ -83,8 +82,8 @@ SORNDEC_AVX2 void fill_cells(const int* const* channels, const std::uint32_t* pa
         const auto red = static_cast<short>(r);
         const auto green0 = static_cast<short>(g0);
         const auto green1 = static_cast<short>(g1);
-        red_green[v] = _mm256_setr_epi16(red, green0, red, green0, red, green0, red, green0,
-                                         red, green1, red, green1, red, green1, red, green1);
+        red_green[v] = _mm256_setr_epi16(red, green0, red, green0, red, green0, red, green0, red, green1, red, green1,
+                                         red, green1, red, green1);
         blue[v] = _mm256_setr_epi32(blue5 << 3 | 4, (blue5 + 1) << 3 | 4, (blue5 + 2) << 3 | 4, (blue5 + 3) << 3 | 4,
                                     blue5 << 3 | 4, (blue5 + 1) << 3 | 4, (blue5 + 2) << 3 | 4, (blue5 + 3) << 3 | 4);
     }
@@ -107,8 +106,8 @@ SORNDEC_AVX2 void fill_cells(const int* const* channels, const std::uint32_t* pa
             const int cell = 8 * half + v;
             const __m256i entry = _mm256_i32gather_epi32(reinterpret_cast<const int*>(packed),
                                                          _mm256_and_si256(best[v], _mm256_set1_epi32(0xFF)), 4);
-            const unsigned key =
-                static_cast<unsigned>((red5 + cell / 4) << 11 | (green6 + 2 * (cell % 4)) << 5 | blue5);
+            const unsigned key = static_cast<unsigned>((red5 + cell / 4) << 11 | (green6 + 2 * (cell % 4)) << 5 |
+                                                       blue5);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + key), _mm256_castsi256_si128(entry));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + key + 32), _mm256_extracti128_si256(entry, 1));
         }
@@ -201,36 +200,32 @@ SORNDEC_AVX2 inline void sweep_color_chunk(ColorSweep& w, const __m128i (*in)[kC
     const char z = -128;
     // A gathered word's level of one channel into the 16-bit lanes of its rows: words 0-3
     // of each half from the first gather (rows 0-3 and 8-11), 4-7 from the second.
-    const __m256i first_level[3] = {
-        _mm256_setr_epi8(0, z, 4, z, 8, z, 12, z, z, z, z, z, z, z, z, z,
-                         0, z, 4, z, 8, z, 12, z, z, z, z, z, z, z, z, z),
-        _mm256_setr_epi8(1, z, 5, z, 9, z, 13, z, z, z, z, z, z, z, z, z,
-                         1, z, 5, z, 9, z, 13, z, z, z, z, z, z, z, z, z),
-        _mm256_setr_epi8(2, z, 6, z, 10, z, 14, z, z, z, z, z, z, z, z, z,
-                         2, z, 6, z, 10, z, 14, z, z, z, z, z, z, z, z, z)};
-    const __m256i second_level[3] = {
-        _mm256_setr_epi8(z, z, z, z, z, z, z, z, 0, z, 4, z, 8, z, 12, z,
-                         z, z, z, z, z, z, z, z, 0, z, 4, z, 8, z, 12, z),
-        _mm256_setr_epi8(z, z, z, z, z, z, z, z, 1, z, 5, z, 9, z, 13, z,
-                         z, z, z, z, z, z, z, z, 1, z, 5, z, 9, z, 13, z),
-        _mm256_setr_epi8(z, z, z, z, z, z, z, z, 2, z, 6, z, 10, z, 14, z,
-                         z, z, z, z, z, z, z, z, 2, z, 6, z, 10, z, 14, z)};
-    const __m256i first_index =
-        _mm256_setr_epi8(3, 7, 11, 15, z, z, z, z, z, z, z, z, z, z, z, z,
-                         3, 7, 11, 15, z, z, z, z, z, z, z, z, z, z, z, z);
-    const __m256i second_index =
-        _mm256_setr_epi8(z, z, z, z, 3, 7, 11, 15, z, z, z, z, z, z, z, z,
-                         z, z, z, z, 3, 7, 11, 15, z, z, z, z, z, z, z, z);
+    const __m256i first_level[3] = {_mm256_setr_epi8(0, z, 4, z, 8, z, 12, z, z, z, z, z, z, z, z, z, 0, z, 4, z, 8, z,
+                                                     12, z, z, z, z, z, z, z, z, z),
+                                    _mm256_setr_epi8(1, z, 5, z, 9, z, 13, z, z, z, z, z, z, z, z, z, 1, z, 5, z, 9, z,
+                                                     13, z, z, z, z, z, z, z, z, z),
+                                    _mm256_setr_epi8(2, z, 6, z, 10, z, 14, z, z, z, z, z, z, z, z, z, 2, z, 6, z, 10,
+                                                     z, 14, z, z, z, z, z, z, z, z, z)};
+    const __m256i second_level[3] = {_mm256_setr_epi8(z, z, z, z, z, z, z, z, 0, z, 4, z, 8, z, 12, z, z, z, z, z, z, z,
+                                                      z, z, 0, z, 4, z, 8, z, 12, z),
+                                     _mm256_setr_epi8(z, z, z, z, z, z, z, z, 1, z, 5, z, 9, z, 13, z, z, z, z, z, z, z,
+                                                      z, z, 1, z, 5, z, 9, z, 13, z),
+                                     _mm256_setr_epi8(z, z, z, z, z, z, z, z, 2, z, 6, z, 10, z, 14, z, z, z, z, z, z,
+                                                      z, z, z, 2, z, 6, z, 10, z, 14, z)};
+    const __m256i first_index = _mm256_setr_epi8(3, 7, 11, 15, z, z, z, z, z, z, z, z, z, z, z, z, 3, 7, 11, 15, z, z,
+                                                 z, z, z, z, z, z, z, z, z, z);
+    const __m256i second_index = _mm256_setr_epi8(z, z, z, z, 3, 7, 11, 15, z, z, z, z, z, z, z, z, z, z, z, z, 3, 7,
+                                                  11, 15, z, z, z, z, z, z, z, z);
     const auto* table = reinterpret_cast<const int*>(entries);
     for (std::ptrdiff_t t = 0; t < kChunkSteps; ++t) {
         const std::ptrdiff_t s = s0 + t;
         __m256i v[3];
-        #pragma GCC unroll 3
+#pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const __m256i owed_here = lane_down(w.d[k], owed[k][s + 1]);
             const __m256i ahead = times(w.e[k], 3, false);
-            const __m256i share =
-                _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(ahead, owed_here), _mm256_set1_epi16(8)), 4);
+            const __m256i share = _mm256_srai_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(ahead, owed_here), _mm256_set1_epi16(8)), 4);
             const __m256i level = _mm256_add_epi16(_mm256_cvtepu8_epi16(in[k][t]), share);
             v[k] = _mm256_min_epi16(_mm256_max_epi16(level, _mm256_setzero_si256()), _mm256_set1_epi16(255));
         }
@@ -241,15 +236,15 @@ SORNDEC_AVX2 inline void sweep_color_chunk(ColorSweep& w, const __m128i (*in)[kC
         __m256i first;
         __m256i second;
         look_up(table, key, first, second);
-        const __m256i index =
-            _mm256_or_si256(_mm256_shuffle_epi8(first, first_index), _mm256_shuffle_epi8(second, second_index));
+        const __m256i index = _mm256_or_si256(_mm256_shuffle_epi8(first, first_index),
+                                              _mm256_shuffle_epi8(second, second_index));
         out[t] = _mm256_castsi256_si128(_mm256_permute4x64_epi64(index, 0x08));
         __m256i valid = _mm256_set1_epi16(-1);
         if (!kInside) {
             valid = _mm256_and_si256(_mm256_cmpgt_epi16(w.x, _mm256_set1_epi16(-1)), _mm256_cmpgt_epi16(width, w.x));
             w.x = _mm256_add_epi16(w.x, _mm256_set1_epi16(1));
         }
-        #pragma GCC unroll 3
+#pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             const __m256i level = _mm256_or_si256(_mm256_shuffle_epi8(first, first_level[k]),
                                                   _mm256_shuffle_epi8(second, second_level[k]));
@@ -260,8 +255,8 @@ SORNDEC_AVX2 inline void sweep_color_chunk(ColorSweep& w, const __m128i (*in)[kC
             w.e[k] = e;
             // The last row's cell of pixel s - 2 * last - 1, for the row after the band.
             if (kFull) {
-                owed[k][s - kSkew * (kBandRows - 1)] =
-                    static_cast<std::int16_t>(_mm_extract_epi16(_mm256_extracti128_si256(w.d[k], 1), 7));
+                owed[k][s - kSkew * (kBandRows - 1)] = static_cast<std::int16_t>(
+                    _mm_extract_epi16(_mm256_extracti128_si256(w.d[k], 1), 7));
             } else {
                 alignas(32) std::int16_t lanes[kBandRows];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), w.d[k]);

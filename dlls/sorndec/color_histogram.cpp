@@ -10,7 +10,10 @@ constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 }  // namespace
 
 ColorHistogram::ColorHistogram(unsigned exact_colors)
-    : cells_(32768), exact_limit_(exact_colors), tracking_(exact_colors > 0), slots_(tracking_ ? 2 * exact_colors : 0, kEmpty) {}
+    : cells_(32768),
+      exact_limit_(exact_colors),
+      tracking_(exact_colors > 0),
+      slots_(tracking_ ? 2 * exact_colors : 0, kEmpty) {}
 
 template <int kRed, int kBlue>
 void ColorHistogram::add_row(const BYTE* row, std::size_t width, std::size_t step) {
@@ -83,7 +86,8 @@ Palette ColorHistogram::exact_colors() const {
     }
     std::sort(seen.begin(), seen.end());
     for (std::uint32_t rgb : seen) {
-        palette.colors[palette.count++] = {static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb)};
+        palette.colors[palette.count++] = {static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8),
+                                           static_cast<BYTE>(rgb)};
     }
     return palette;
 }

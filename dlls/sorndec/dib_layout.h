@@ -12,9 +12,9 @@ struct DibLayout {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     WORD bit_count = 0;
-    std::uint32_t colors = 0;        // entries of the colour table (biClrUsed)
-    std::size_t stride = 0;          // bytes a row, a multiple of 4
-    std::size_t bits_offset = 0;     // header plus colour table
+    std::uint32_t colors = 0;     // entries of the colour table (biClrUsed)
+    std::size_t stride = 0;       // bytes a row, a multiple of 4
+    std::size_t bits_offset = 0;  // header plus colour table
     std::size_t total_bytes = 0;
 };
 

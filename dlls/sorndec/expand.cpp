@@ -43,7 +43,8 @@ std::int16_t decode_into_dib(JpegStream& stream, BYTE* block, const DibLayout& l
         if (std::int16_t rc = stream.read_rows(rows, count); rc < 0) return rc;
         y += count;
         if (follower) follower->publish(y);
-        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit)) return SORNDEC_ERR_ABORTED;
+        if (watch.work(std::size_t{layout.width} * count / AbortWatch::kDecodedPixelsPerUnit))
+            return SORNDEC_ERR_ABORTED;
     }
     if (std::int16_t rc = stream.finish(); rc < 0) return rc;
     if (follower) follower->finish();
@@ -88,7 +89,8 @@ std::int16_t expand_gray(JpegStream& stream, DWORD flags, AbortWatch& watch, Dib
     const Precision precision = dithered ? Precision::Fast : Precision::Full;
     const DibLayout layout = dib_layout(stream.width(), stream.height(), 8, palette.count);
     if (!fits_in_memory(stream, layout.total_bytes)) return SORNDEC_ERR_TOO_LARGE;
-    if (std::int16_t rc = stream.start(OutputFormat::Gray, jpeg_budget(stream, layout.total_bytes), precision); rc < 0) {
+    if (std::int16_t rc = stream.start(OutputFormat::Gray, jpeg_budget(stream, layout.total_bytes), precision);
+        rc < 0) {
         return rc;
     }
     BYTE* block = allocator.allocate(layout.total_bytes);
@@ -121,8 +123,8 @@ bool flags_are_valid(DWORD flags) {
            mode == SORNDEC_MODE_GRAY;
 }
 
-std::int16_t expand_photo(const BYTE* data, std::size_t size, DWORD flags, AbortWatch& watch,
-                          DibAllocator& allocator, Palette& palette) {
+std::int16_t expand_photo(const BYTE* data, std::size_t size, DWORD flags, AbortWatch& watch, DibAllocator& allocator,
+                          Palette& palette) {
     if (!flags_are_valid(flags)) return SORNDEC_ERR_ARGUMENT;
     if (size == 0) return SORNDEC_ERR_EMPTY;
     if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return SORNDEC_ERR_NOT_JPEG;
@@ -131,7 +133,8 @@ std::int16_t expand_photo(const BYTE* data, std::size_t size, DWORD flags, Abort
     if (std::int16_t rc = stream.read_header(); rc < 0) return rc;
     switch (flags & SORNDEC_MODE_MASK) {
         case SORNDEC_MODE_TRUE_COLOR: return expand_true_color(stream, watch, allocator, palette);
-        case SORNDEC_MODE_COLORS_236: return expand_indexed(data, size, stream, flags, 236, 8, watch, allocator, palette);
+        case SORNDEC_MODE_COLORS_236:
+            return expand_indexed(data, size, stream, flags, 236, 8, watch, allocator, palette);
         case SORNDEC_MODE_COLORS_16: return expand_indexed(data, size, stream, flags, 16, 4, watch, allocator, palette);
         default: return expand_gray(stream, flags, watch, allocator, palette);
     }

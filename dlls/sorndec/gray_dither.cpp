@@ -59,12 +59,12 @@ struct Sweep {
 };
 
 template <bool kInside>
-[[gnu::always_inline]] inline __m128i quantise(__m128i pixels, __m128i owed, __m128i last_e, __m128i x,
-                                               __m128i width, __m128i& index) {
+[[gnu::always_inline]] inline __m128i quantise(__m128i pixels, __m128i owed, __m128i last_e, __m128i x, __m128i width,
+                                               __m128i& index) {
     const __m128i ahead = _mm_sub_epi16(_mm_slli_epi16(last_e, 3), last_e);
     const __m128i share = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(ahead, owed), _mm_set1_epi16(8)), 4);
-    const __m128i level =
-        _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(pixels, share), _mm_setzero_si128()), _mm_set1_epi16(255));
+    const __m128i level = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(pixels, share), _mm_setzero_si128()),
+                                        _mm_set1_epi16(255));
     index = _mm_mulhi_epu16(_mm_add_epi16(level, _mm_set1_epi16(8)), _mm_set1_epi16(3856));
     const __m128i e = _mm_sub_epi16(level, _mm_add_epi16(_mm_slli_epi16(index, 4), index));
     if (kInside) return e;
@@ -78,7 +78,7 @@ template <bool kInside>
 template <bool kInside, bool kFull>
 [[gnu::always_inline]] inline void sweep_chunk(Sweep& w, const __m128i* in, __m128i* out, std::int16_t* owed,
                                                std::ptrdiff_t s0, __m128i width, unsigned last) {
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (std::ptrdiff_t t = 0; t < kChunkSteps; ++t) {
         const std::ptrdiff_t s = s0 + t;
         const __m128i owed_a = _mm_insert_epi16(_mm_slli_si128(w.d[0], 2), owed[s + 1], 0);
@@ -153,7 +153,9 @@ void sweep_band_sse2(BYTE* const* rows, unsigned count, std::int16_t* owed, std:
 }  // namespace
 
 GrayDither::GrayDither(std::size_t width)
-    : width_(width), cells_(kLeftCells + width + kRightCells, 0), owed_(cells_.data() + kLeftCells),
+    : width_(width),
+      cells_(kLeftCells + width + kRightCells, 0),
+      owed_(cells_.data() + kLeftCells),
       below_(width + 2, 0) {}
 
 void GrayDither::map_rows(BYTE* const* rows, unsigned count) {

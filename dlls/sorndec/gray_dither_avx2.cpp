@@ -55,15 +55,14 @@ SORNDEC_AVX2 inline __m256i quantise(__m256i scaled, __m256i owed, __m256i last_
     const __m256i e = _mm256_sub_epi16(_mm256_sub_epi16(level, index), _mm256_slli_epi16(index, 4));
     if (kInside) return e;
     // Lanes off their row's ends diffuse nothing.
-    const __m256i valid =
-        _mm256_and_si256(_mm256_cmpgt_epi16(x, _mm256_set1_epi16(-1)), _mm256_cmpgt_epi16(width, x));
+    const __m256i valid = _mm256_and_si256(_mm256_cmpgt_epi16(x, _mm256_set1_epi16(-1)), _mm256_cmpgt_epi16(width, x));
     return _mm256_and_si256(e, valid);
 }
 
 template <bool kInside, bool kFull>
 SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* out, std::int16_t* owed,
                                      std::ptrdiff_t s0, __m256i width, unsigned last) {
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (std::ptrdiff_t t = 0; t < kChunkSteps; ++t) {
         const std::ptrdiff_t s = s0 + t;
         const __m256i pixels = in[t];
@@ -93,8 +92,8 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
         }
         // The last row's cell of pixel s - 2 * last - 1, for the row after the band.
         if (kFull) {
-            owed[s - kSkew * (kWideBandRows - 1)] =
-                static_cast<std::int16_t>(_mm_extract_epi16(_mm256_extracti128_si256(w.d[1], 1), 7));
+            owed[s - kSkew * (kWideBandRows - 1)] = static_cast<std::int16_t>(
+                _mm_extract_epi16(_mm256_extracti128_si256(w.d[1], 1), 7));
         } else {
             alignas(32) std::int16_t lanes[2 * 16];
             _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), w.d[0]);
@@ -108,16 +107,16 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
 // the registers, 16-31 in the high ones.
 [[gnu::always_inline]] SORNDEC_AVX2 inline void wide_rows_to_steps(const __m256i* rows, __m256i* steps) {
     __m256i u[8];
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) u[i] = _mm256_unpacklo_epi8(rows[2 * i], rows[2 * i + 1]);
     __m256i low[4];
     __m256i top[4];
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         low[k] = _mm256_unpacklo_epi16(u[2 * k], u[2 * k + 1]);
         top[k] = _mm256_unpackhi_epi16(u[2 * k], u[2 * k + 1]);
     }
-    #pragma GCC unroll 2
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
         const __m256i* w = half == 0 ? low : top;
         const __m256i first01 = _mm256_unpacklo_epi32(w[0], w[1]);
@@ -134,23 +133,22 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
 [[gnu::always_inline]] SORNDEC_AVX2 inline void wide_steps_to_rows(const __m256i* steps, __m256i* rows) {
     __m256i top[4];
     __m256i bottom[4];
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         top[i] = _mm256_unpacklo_epi8(steps[2 * i], steps[2 * i + 1]);
         bottom[i] = _mm256_unpackhi_epi8(steps[2 * i], steps[2 * i + 1]);
     }
-    #pragma GCC unroll 2
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
         const __m256i* a = half == 0 ? top : bottom;
         const __m256i first_low = _mm256_unpacklo_epi16(a[0], a[1]);
         const __m256i first_high = _mm256_unpackhi_epi16(a[0], a[1]);
         const __m256i last_low = _mm256_unpacklo_epi16(a[2], a[3]);
         const __m256i last_high = _mm256_unpackhi_epi16(a[2], a[3]);
-        const __m256i pairs[4] = {_mm256_unpacklo_epi32(first_low, last_low),
-                                  _mm256_unpackhi_epi32(first_low, last_low),
-                                  _mm256_unpacklo_epi32(first_high, last_high),
-                                  _mm256_unpackhi_epi32(first_high, last_high)};
-        #pragma GCC unroll 4
+        const __m256i pairs[4] = {
+            _mm256_unpacklo_epi32(first_low, last_low), _mm256_unpackhi_epi32(first_low, last_low),
+            _mm256_unpacklo_epi32(first_high, last_high), _mm256_unpackhi_epi32(first_high, last_high)};
+#pragma GCC unroll 4
         for (int p = 0; p < 4; ++p) {
             rows[8 * half + 2 * p] = pairs[p];
             rows[8 * half + 2 * p + 1] = _mm256_unpackhi_epi64(pairs[p], pairs[p]);
@@ -164,7 +162,7 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
 [[gnu::always_inline]] SORNDEC_AVX2 inline void load_both_inside(BYTE* const* rows, std::ptrdiff_t s0,
                                                                  std::ptrdiff_t b0, __m256i* in) {
     __m256i r[kHalf];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (std::ptrdiff_t j = 0; j < kHalf; ++j) {
         const BYTE* top = rows[j] + s0 - kSkew * j;
         const BYTE* bottom = rows[kHalf + j] + b0 - kSkew * j;
@@ -178,7 +176,7 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
                                                                   std::ptrdiff_t b0, const __m256i* out) {
     __m256i r[kHalf];
     wide_steps_to_rows(out, r);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (std::ptrdiff_t j = 0; j < kHalf; ++j) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[j] + s0 - kSkew * j), _mm256_castsi256_si128(r[j]));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[kHalf + j] + b0 - kSkew * j),

@@ -56,8 +56,8 @@ private:
     void serve();
 
     std::mutex mutex_;
-    std::condition_variable work_;       // helpers wait here for a task with places left
-    std::condition_variable finished_;   // close() waits here when helpers take long
+    std::condition_variable work_;      // helpers wait here for a task with places left
+    std::condition_variable finished_;  // close() waits here when helpers take long
     std::vector<std::thread> threads_;
     HelperTask* task_ = nullptr;
     bool leaving_ = false;

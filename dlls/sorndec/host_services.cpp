@@ -6,9 +6,7 @@
 
 namespace sorndec {
 
-std::optional<std::filesystem::path> host_path_of(const char* dos_path) {
-    return win16::resolve_dos_path(dos_path);
-}
+std::optional<std::filesystem::path> host_path_of(const char* dos_path) { return win16::resolve_dos_path(dos_path); }
 
 void poll_host() {
     if (win16::host::installed()) win16::host::current().poll(win16::host::PollPoint::Decode);
@@ -16,7 +14,7 @@ void poll_host() {
 
 void note_decode_ended(std::int16_t result) {
     using win16::DecodeOutcome;
-    win16::decode_ended(result >= 0                      ? DecodeOutcome::decoded
+    win16::decode_ended(result >= 0                     ? DecodeOutcome::decoded
                         : result == SORNDEC_ERR_ABORTED ? DecodeOutcome::aborted
                                                         : DecodeOutcome::failed);
 }

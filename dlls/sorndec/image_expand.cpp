@@ -67,8 +67,8 @@ std::int16_t expand_file(LPCSTR path, HGLOBAL* dib_handle_out, void* palette_blo
 
 }  // namespace
 
-extern "C" std::int16_t IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib_handle_out, DWORD /*reserved*/,
-                                         void* palette_block, DWORD flags, SorndecAbortProc abort_proc) {
+extern "C" std::int16_t IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib_handle_out, DWORD /*reserved*/, void* palette_block,
+                                         DWORD flags, SorndecAbortProc abort_proc) {
     if (path == nullptr || dib_handle_out == nullptr || palette_block == nullptr) return SORNDEC_ERR_ARGUMENT;
     if (!sorndec::flags_are_valid(flags)) return SORNDEC_ERR_ARGUMENT;
     // Nothing may leave the library but a result.

@@ -33,12 +33,13 @@ std::optional<MemoryPlan> plan_memory(const JpegStream& stream, unsigned pixel_b
     const std::uint32_t w = stream.width();
     const std::uint32_t h = stream.height();
     const std::size_t jpeg = stream.coefficient_bytes() + libjpeg_row_bytes(w);
-    const std::size_t ours_keeping = dib_bytes + JpegStream::own_bytes(w) + TwoPasses::row_bytes(w, h, pixel_bytes, true);
+    const std::size_t ours_keeping = dib_bytes + JpegStream::own_bytes(w) +
+                                     TwoPasses::row_bytes(w, h, pixel_bytes, true);
     MemoryPlan plan;
     plan.keep_rows = !stream.has_several_scans() || ours_keeping + jpeg <= limit;
-    const std::size_t ours = plan.keep_rows
-                                 ? ours_keeping
-                                 : dib_bytes + JpegStream::own_bytes(w) + TwoPasses::row_bytes(w, h, pixel_bytes, false);
+    const std::size_t ours = plan.keep_rows ? ours_keeping
+                                            : dib_bytes + JpegStream::own_bytes(w) +
+                                                  TwoPasses::row_bytes(w, h, pixel_bytes, false);
     if (ours > limit) return std::nullopt;
     plan.jpeg_budget = limit - ours;
     return plan;
@@ -64,7 +65,9 @@ class ColorMapper final : public BandMapper {
 public:
     ColorMapper(std::size_t width, const Palette& palette, const InverseMap& map, Diffusion diffusion)
         : dither_(width, palette, map, diffusion) {}
-    void map(const BYTE* const* in, BYTE* const* indices, unsigned count) override { dither_.map_rows(in, indices, count); }
+    void map(const BYTE* const* in, BYTE* const* indices, unsigned count) override {
+        dither_.map_rows(in, indices, count);
+    }
 
 private:
     ColorDither dither_;
@@ -100,7 +103,9 @@ private:
 class GrayMapper final : public BandMapper {
 public:
     GrayMapper(std::size_t width, const Palette& grays, Diffusion diffusion) : dither_(width, grays, diffusion) {}
-    void map(const BYTE* const* in, BYTE* const* indices, unsigned count) override { dither_.map_rows(in, indices, count); }
+    void map(const BYTE* const* in, BYTE* const* indices, unsigned count) override {
+        dither_.map_rows(in, indices, count);
+    }
 
 private:
     GrayLevelDither dither_;
@@ -108,8 +113,8 @@ private:
 
 // A gray photo: its gray levels decoded at full precision, a palette of the grays it uses
 // (or, when there are more, of the best ones), error diffused along one axis.
-std::int16_t expand_gray_photo(JpegStream& stream, DWORD flags, unsigned max_levels, WORD bit_count,
-                               AbortWatch& watch, DibAllocator& allocator, Palette& palette) {
+std::int16_t expand_gray_photo(JpegStream& stream, DWORD flags, unsigned max_levels, WORD bit_count, AbortWatch& watch,
+                               DibAllocator& allocator, Palette& palette) {
     const std::uint32_t width = stream.width();
     const std::uint32_t height = stream.height();
     const auto plan = plan_memory(stream, 1, dib_layout(width, height, bit_count, max_levels).total_bytes);
@@ -131,14 +136,15 @@ std::int16_t expand_gray_photo(JpegStream& stream, DWORD flags, unsigned max_lev
     BYTE* block = new_dib(width, height, bit_count, palette, allocator, layout);
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     const Diffusion diffusion = diffusion_of(flags);
-    return passes.second(block, layout, [&] { return std::make_unique<GrayMapper>(width, palette, diffusion); },
-                         TwoPasses::units_per_row(width), watch);
+    return passes.second(
+        block, layout, [&] { return std::make_unique<GrayMapper>(width, palette, diffusion); },
+        TwoPasses::units_per_row(width), watch);
 }
 
 // A colour photo (or one that turns out to be gray: then `gray` is set and nothing else
 // is done).
-std::int16_t expand_color_photo(JpegStream& stream, DWORD flags, unsigned max_colors, WORD bit_count,
-                                AbortWatch& watch, DibAllocator& allocator, Palette& palette, bool& gray) {
+std::int16_t expand_color_photo(JpegStream& stream, DWORD flags, unsigned max_colors, WORD bit_count, AbortWatch& watch,
+                                DibAllocator& allocator, Palette& palette, bool& gray) {
     const std::uint32_t width = stream.width();
     const std::uint32_t height = stream.height();
     const auto plan = plan_memory(stream, 3, dib_layout(width, height, bit_count, max_colors).total_bytes);
@@ -188,16 +194,17 @@ std::int16_t expand_color_photo(JpegStream& stream, DWORD flags, unsigned max_co
     if (block == nullptr) return SORNDEC_ERR_NO_MEMORY;
     if (exact) {
         const NearestColor nearest(palette);
-        return passes.second(block, layout, [&] { return std::make_unique<ExactMapper>(width, palette, nearest); },
-                             TwoPasses::units_per_row(width), watch);
+        return passes.second(
+            block, layout, [&] { return std::make_unique<ExactMapper>(width, palette, nearest); },
+            TwoPasses::units_per_row(width), watch);
     }
     const Diffusion diffusion = diffusion_of(flags);
     InverseMap map(palette);
     if (diffusion == Diffusion::FloydSteinberg && !map.fill_cell_entries(watch)) return SORNDEC_ERR_ABORTED;
-    const std::size_t units =
-        map.cell_entries() != nullptr ? TwoPasses::swept_units_per_row(width) : TwoPasses::units_per_row(width);
-    return passes.second(block, layout,
-                         [&] { return std::make_unique<ColorMapper>(width, palette, map, diffusion); }, units, watch);
+    const std::size_t units = map.cell_entries() != nullptr ? TwoPasses::swept_units_per_row(width)
+                                                            : TwoPasses::units_per_row(width);
+    return passes.second(
+        block, layout, [&] { return std::make_unique<ColorMapper>(width, palette, map, diffusion); }, units, watch);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::int16_t code_for_error(int message_code) {
         case JERR_IMAGE_TOO_BIG:
         case JERR_WIDTH_OVERFLOW: return SORNDEC_ERR_TOO_LARGE;
         case JERR_CONVERSION_NOTIMPL:
-        case JERR_BAD_PRECISION:      // 12-bit samples
+        case JERR_BAD_PRECISION:                                    // 12-bit samples
         case JERR_SOF_UNSUPPORTED: return SORNDEC_ERR_UNSUPPORTED;  // lossless, hierarchical
         default: return SORNDEC_ERR_CORRUPT;
     }
@@ -31,10 +31,12 @@ std::int16_t code_for_error(int message_code) {
 [[noreturn]] void leave(j_common_ptr cinfo, std::int16_t code) {
     auto& trap = trap_of(cinfo);
     trap.code = code;
-    std::longjmp(trap.jump, 1);
+    std::longjmp(trap.base.jump, 1);
 }
 
-[[noreturn]] void leave(j_decompress_ptr cinfo, std::int16_t code) { leave(reinterpret_cast<j_common_ptr>(cinfo), code); }
+[[noreturn]] void leave(j_decompress_ptr cinfo, std::int16_t code) {
+    leave(reinterpret_cast<j_common_ptr>(cinfo), code);
+}
 
 [[noreturn]] void on_error(j_common_ptr cinfo) { leave(cinfo, code_for_error(cinfo->err->msg_code)); }
 
@@ -152,10 +154,10 @@ bool is_cmyk(const jpeg_decompress_struct& cinfo) {
 }  // namespace
 
 JpegStream::JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch) {
-    cinfo_.err = jpeg_std_error(&trap_.errors);
-    trap_.errors.error_exit = on_error;
-    trap_.errors.emit_message = on_message;
-    trap_.errors.output_message = say_nothing;
+    cinfo_.err = jpeg_trap::arm(trap_.base);
+    trap_.base.errors.error_exit = on_error;
+    trap_.base.errors.emit_message = on_message;
+    trap_.base.errors.output_message = say_nothing;
     trap_.progress.progress_monitor = on_progress;
     trap_.source.init_source = init_source;
     trap_.source.fill_input_buffer = fill_input_buffer;
@@ -166,7 +168,7 @@ JpegStream::JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch) {
     trap_.source.bytes_in_buffer = size;
     trap_.watch = &watch;
     // Creation itself can fail (out of memory); the trap is armed before it.
-    if (setjmp(trap_.jump)) {
+    if (setjmp(trap_.base.jump)) {
         jpeg_destroy_decompress(&cinfo_);
         cinfo_.mem = nullptr;
         return;
@@ -182,7 +184,7 @@ JpegStream::~JpegStream() {
 
 std::int16_t JpegStream::read_header() {
     if (cinfo_.mem == nullptr) return SORNDEC_ERR_NO_MEMORY;
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     jpeg_read_header(&cinfo_, TRUE);
     trap_.header_read = true;
     note_scan(&cinfo_);
@@ -202,8 +204,10 @@ std::size_t JpegStream::coefficient_bytes() const {
     for (int i = 0; i < cinfo_.num_components; ++i) {
         const jpeg_component_info& c = cinfo_.comp_info[i];
         // As libjpeg sizes them: whole MCUs of blocks of 64 two-byte coefficients.
-        const std::size_t across = (std::size_t{c.width_in_blocks} + c.h_samp_factor - 1) / c.h_samp_factor * c.h_samp_factor;
-        const std::size_t down = (std::size_t{c.height_in_blocks} + c.v_samp_factor - 1) / c.v_samp_factor * c.v_samp_factor;
+        const std::size_t across = (std::size_t{c.width_in_blocks} + c.h_samp_factor - 1) / c.h_samp_factor *
+                                   c.h_samp_factor;
+        const std::size_t down = (std::size_t{c.height_in_blocks} + c.v_samp_factor - 1) / c.v_samp_factor *
+                                 c.v_samp_factor;
         bytes += across * down * sizeof(JBLOCK);
     }
     return bytes;
@@ -219,7 +223,7 @@ std::int16_t JpegStream::start(OutputFormat format, std::size_t memory_budget, P
         cmyk_.clear();
     }
     buffered_ = passes > 1 && has_several_scans();
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     if (is_cmyk(cinfo_)) {
         cinfo_.out_color_space = JCS_CMYK;  // YCCK too: libjpeg turns it into CMYK
     } else {
@@ -269,7 +273,7 @@ static bool read_all(j_decompress_ptr cinfo, BYTE* const* rows, unsigned count) 
 }
 
 std::int16_t JpegStream::read_rows_raw(BYTE* const* rows, unsigned count) {
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     return read_all(&cinfo_, rows, count) ? SORNDEC_OK : SORNDEC_ERR_CORRUPT;
 }
 
@@ -290,14 +294,14 @@ std::int16_t JpegStream::read_rows(BYTE* const* rows, unsigned count) {
 
 std::int16_t JpegStream::rewind() {
     if (!buffered_) return SORNDEC_ERR_ARGUMENT;
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     jpeg_finish_output(&cinfo_);
     jpeg_start_output(&cinfo_, cinfo_.input_scan_number);
     return SORNDEC_OK;
 }
 
 std::int16_t JpegStream::finish() {
-    if (setjmp(trap_.jump)) return trap_.code;
+    if (setjmp(trap_.base.jump)) return trap_.code;
     if (buffered_) jpeg_finish_output(&cinfo_);
     jpeg_finish_decompress(&cinfo_);
     return SORNDEC_OK;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <csetjmp>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #undef FALSE
 
 #include "abort_watch.h"
+#include "jpeg_trap.h"
 
 namespace sorndec {
 
@@ -62,13 +62,12 @@ public:
     // Rows per read_rows call that keep libjpeg from copying through its own buffer.
     static constexpr unsigned kRowBatch = 16;
 
-    // libjpeg calls back into these; the error manager comes first so that cinfo->err
-    // leads back to the whole record.
+    // libjpeg calls back into these; the error trap comes first so that cinfo->err leads
+    // back to the whole record.
     struct Trap {
-        jpeg_error_mgr errors{};
+        jpeg_trap::Trap base;
         jpeg_progress_mgr progress{};
         jpeg_source_mgr source{};
-        std::jmp_buf jump{};
         std::int16_t code = 0;
         bool header_read = false;  // before it, the data running out is always a truncation
         bool ran_out = false;      // the file ended before its end marker

@@ -8,8 +8,7 @@
 
 namespace sorndec {
 
-bool refine_palette(const std::vector<ColorSample>& samples, unsigned iterations, AbortWatch& watch,
-                    Palette& palette) {
+bool refine_palette(const std::vector<ColorSample>& samples, unsigned iterations, AbortWatch& watch, Palette& palette) {
     struct Sum {
         double weight = 0;
         double r = 0;

@@ -35,8 +35,7 @@ void set_helper_policy(HelperPolicy policy);
 
 // Rows [first, end) of strip `i` when strips are `strip_rows` rows each (the last one the
 // rest).
-void strip_bounds(std::uint32_t height, std::uint32_t strip_rows, unsigned i, std::uint32_t& first,
-                  std::uint32_t& end);
+void strip_bounds(std::uint32_t height, std::uint32_t strip_rows, unsigned i, std::uint32_t& first, std::uint32_t& end);
 unsigned strip_count(std::uint32_t height, std::uint32_t strip_rows);
 
 // True when every strip was mapped; false when the watch asked to stop or a strip failed.

@@ -48,9 +48,8 @@ void RowPipeline::run() {
         // Caught up: sleep until the decoder has a stretch of rows, or is done.
         std::unique_lock lock(park_mutex_);
         parked_ = true;
-        park_.wait(lock, [&] {
-            return ready_.load() - done >= kWakeBands * band_ || closing_.load() || stopping_.load();
-        });
+        park_.wait(lock,
+                   [&] { return ready_.load() - done >= kWakeBands * band_ || closing_.load() || stopping_.load(); });
         parked_ = false;
     }
 }

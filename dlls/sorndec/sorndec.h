@@ -8,11 +8,11 @@
 
 // --- flags: decode_mode in the low byte, OR-ed with the two option bits ----------------
 constexpr DWORD SORNDEC_MODE_MASK = 0x000000FF;
-constexpr DWORD SORNDEC_MODE_TRUE_COLOR = 0;  // 24 bits per pixel, 256-colour palette to go with it
-constexpr DWORD SORNDEC_MODE_COLORS_236 = 2;  // 8 bits per pixel, at most 236 colours
-constexpr DWORD SORNDEC_MODE_COLORS_16 = 3;   // 4 bits per pixel, 16 colours
-constexpr DWORD SORNDEC_MODE_GRAY = 4;        // 8 bits per pixel, grays
-constexpr DWORD SORNDEC_DITHER = 0x00010000;        // error diffusion (Floyd-Steinberg)
+constexpr DWORD SORNDEC_MODE_TRUE_COLOR = 0;         // 24 bits per pixel, 256-colour palette to go with it
+constexpr DWORD SORNDEC_MODE_COLORS_236 = 2;         // 8 bits per pixel, at most 236 colours
+constexpr DWORD SORNDEC_MODE_COLORS_16 = 3;          // 4 bits per pixel, 16 colours
+constexpr DWORD SORNDEC_MODE_GRAY = 4;               // 8 bits per pixel, grays
+constexpr DWORD SORNDEC_DITHER = 0x00010000;         // error diffusion (Floyd-Steinberg)
 constexpr DWORD SORNDEC_PHOTO_PALETTE = 0x01000000;  // colours chosen for this photo, not a fixed set
 
 // What the modes deliver (biBitCount / biClrUsed, palette block entries):
@@ -57,10 +57,10 @@ constexpr std::int16_t SORNDEC_ERR_ABORTED = -10;     // the abort callback answ
 // true-colour DIB (3 bytes a pixel), with room for libjpeg's own rows. In modes 2 and 3 a
 // progressive photo whose decoded rows would not fit as well is decoded twice from those
 // coefficients instead.
-constexpr DWORD SORNDEC_MAX_DIMENSION = 8192;                  // width and height, pixels
-constexpr DWORD SORNDEC_MAX_MEMORY = 768u * 1024 * 1024;       // DIB plus working memory, bytes
-constexpr DWORD SORNDEC_MAX_FILE_BYTES = 64u * 1024 * 1024;    // the .IMJ file itself
-constexpr int SORNDEC_MAX_SCANS = 1000;                        // scans of a progressive file
+constexpr DWORD SORNDEC_MAX_DIMENSION = 8192;                // width and height, pixels
+constexpr DWORD SORNDEC_MAX_MEMORY = 768u * 1024 * 1024;     // DIB plus working memory, bytes
+constexpr DWORD SORNDEC_MAX_FILE_BYTES = 64u * 1024 * 1024;  // the .IMJ file itself
+constexpr int SORNDEC_MAX_SCANS = 1000;                      // scans of a progressive file
 
 // Called while the library works, at least every 2 ms; a non-zero answer stops the decode.
 using SorndecAbortProc = WORD (*)();
@@ -71,9 +71,8 @@ extern "C" {
 // variable, written only on success. reserved: 0. palette_block: the locked 1032-byte
 // LOGPALETTE block, written only on success. flags: mode and option bits above.
 // abort_proc: the abort callback, or null.
-std::int16_t IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib_handle_out, DWORD reserved,
-                              void* palette_block, DWORD flags, SorndecAbortProc abort_proc);
-
+std::int16_t IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib_handle_out, DWORD reserved, void* palette_block, DWORD flags,
+                              SorndecAbortProc abort_proc);
 }
 
 using ImageExpandMemFn = decltype(&IMAGE_EXPAND_MEM);

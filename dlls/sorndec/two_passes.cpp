@@ -26,7 +26,8 @@ static_assert(kStripRows % kBand == 0);
 void index_rows(BYTE* block, const DibLayout& layout, std::uint32_t y, unsigned count, std::vector<BYTE>& unpacked,
                 BYTE** out) {
     for (unsigned i = 0; i < count; ++i) {
-        out[i] = layout.bit_count == 8 ? dib_row(block, layout, y + i) : unpacked.data() + std::size_t{i} * layout.width;
+        out[i] = layout.bit_count == 8 ? dib_row(block, layout, y + i)
+                                       : unpacked.data() + std::size_t{i} * layout.width;
     }
 }
 
@@ -38,15 +39,18 @@ void pack_rows(BYTE* block, const DibLayout& layout, std::uint32_t y, unsigned c
 }  // namespace
 
 TwoPasses::TwoPasses(JpegStream& stream, unsigned pixel_bytes, bool keep_rows)
-    : stream_(stream), pixel_bytes_(pixel_bytes), keep_rows_(keep_rows),
+    : stream_(stream),
+      pixel_bytes_(pixel_bytes),
+      keep_rows_(keep_rows),
       stride_(std::size_t{stream.width()} * pixel_bytes) {}
 
 std::size_t TwoPasses::row_bytes(std::uint32_t width, std::uint32_t height, unsigned pixel_bytes, bool keep_rows) {
     return std::size_t{width} * pixel_bytes * (keep_rows ? height : kBatch);
 }
 
-std::int16_t TwoPasses::first(OutputFormat format, Precision precision, std::size_t jpeg_budget, AbortWatch& watch,
-                              const std::function<void(const BYTE* const* rows, std::uint32_t y, unsigned count)>& see) {
+std::int16_t TwoPasses::first(
+    OutputFormat format, Precision precision, std::size_t jpeg_budget, AbortWatch& watch,
+    const std::function<void(const BYTE* const* rows, std::uint32_t y, unsigned count)>& see) {
     assert(keep_rows_ || stream_.has_several_scans());
     const std::uint32_t width = stream_.width();
     const std::uint32_t height = stream_.height();

@@ -32,9 +32,9 @@ public:
 
     // Starts the stream and runs the first pass, handing each batch of rows (`count` rows
     // from row `y` on) to `see`.
-    [[nodiscard]] std::int16_t first(OutputFormat format, Precision precision, std::size_t jpeg_budget,
-                                     AbortWatch& watch,
-                                     const std::function<void(const BYTE* const* rows, std::uint32_t y, unsigned count)>& see);
+    [[nodiscard]] std::int16_t first(
+        OutputFormat format, Precision precision, std::size_t jpeg_budget, AbortWatch& watch,
+        const std::function<void(const BYTE* const* rows, std::uint32_t y, unsigned count)>& see);
 
     // Maps every row into the DIB in `block`, in strips of 64 rows each begun afresh (so a
     // photo comes out the same whichever way its rows come), then ends the stream. A row
@@ -56,9 +56,8 @@ public:
 private:
     [[nodiscard]] std::int16_t second_from_copy(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
                                                 std::size_t units_per_row, AbortWatch& watch);
-    [[nodiscard]] std::int16_t second_from_stream(BYTE* block, const DibLayout& layout,
-                                                  const NewBandMapper& new_mapper, std::size_t units_per_row,
-                                                  AbortWatch& watch);
+    [[nodiscard]] std::int16_t second_from_stream(BYTE* block, const DibLayout& layout, const NewBandMapper& new_mapper,
+                                                  std::size_t units_per_row, AbortWatch& watch);
 
     JpegStream& stream_;
     unsigned pixel_bytes_;

@@ -5,7 +5,6 @@
 #include <X11/extensions/scrnsaver.h>
 #include <time.h>
 
-
 namespace varnoke {
 
 namespace {
@@ -108,21 +107,21 @@ bool XActivity::take() {
     const unsigned long long since = now - last_ms_;
     last_ms_ = now;
     switch (source_) {
-    case Source::RawInput: {
-        read_events();
-        const bool seen = seen_;
-        seen_ = false;
-        if (!selected_) select_raw(true);
-        return seen;
-    }
-    case Source::IdleTime:
-        // The last input lies `idle` milliseconds back: after the previous call or not.
-        if (!XScreenSaverQueryInfo(connection_->display, DefaultRootWindow(connection_->display), connection_->idle)) {
-            return false;
+        case Source::RawInput: {
+            read_events();
+            const bool seen = seen_;
+            seen_ = false;
+            if (!selected_) select_raw(true);
+            return seen;
         }
-        return connection_->idle->idle < since;
-    case Source::Nothing:
-        return false;
+        case Source::IdleTime:
+            // The last input lies `idle` milliseconds back: after the previous call or not.
+            if (!XScreenSaverQueryInfo(connection_->display, DefaultRootWindow(connection_->display),
+                                       connection_->idle)) {
+                return false;
+            }
+            return connection_->idle->idle < since;
+        case Source::Nothing: return false;
     }
     return false;
 }

@@ -30,8 +30,8 @@ inline const ModuleExportTable kStandInHook{"VARNOKE", kStandInHookExports, 3};
 
 // Draws every transition at once, as a plain BitBlt, and reports it undisturbed.
 inline WORD stand_in_transition(HDC dest, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
-                                HDC source, std::int16_t source_x, std::int16_t source_y, DWORD rop, WORD, WORD,
-                                WORD, WORD, WORD, WORD, DWORD, HGLOBAL) {
+                                HDC source, std::int16_t source_x, std::int16_t source_y, DWORD rop, WORD, WORD, WORD,
+                                WORD, WORD, WORD, DWORD, HGLOBAL) {
     return BitBlt(dest, x, y, width, height, source, source_x, source_y, rop) ? 1 : 0;
 }
 inline WORD stand_in_transition_status() { return 1; }
@@ -42,7 +42,7 @@ inline const ModuleExport kStandInTransitionExports[] = {
 };
 inline const ModuleExportTable kStandInTransitions{"DRAVELT", kStandInTransitionExports, 2};
 
-inline const ProgramImage kTestProgram{"QUILN", "", "VMR.EXE", nullptr, 0, program_imports, program_import_count,
+inline const ProgramImage kTestProgram{"QUILN", "",     "VMR.EXE", nullptr, 0, program_imports, program_import_count,
                                        nullptr, nullptr};
 
 }  // namespace app_test

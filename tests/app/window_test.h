@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shell/app_state.h"
+#include "temp_dir.h"
 #include "win16/display.h"
 #include "win16/host.h"
 #include "win16/inspect.h"
@@ -35,11 +36,9 @@ protected:
         win16::display::configure(display_mode());
         win16::use_virtual_clock();
         win16::host::install(&host);
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         app = AppState{};
-        std::string templ = (std::filesystem::temp_directory_path() / "vmr-photos-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = scratch.path();
         program = root / "program";
         std::filesystem::create_directories(program);
         std::filesystem::create_directories(root / "windows");
@@ -48,12 +47,10 @@ protected:
     }
 
     void TearDown() override {
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         win16::host::install(nullptr);
         win16::set_mounts({});
         win16::use_real_clock();
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     virtual win16::display::Mode display_mode() const { return {640, 480, win16::display::Depth::TrueColor}; }
@@ -61,6 +58,7 @@ protected:
     void make_file(const std::string& host_name) const { std::ofstream(program / host_name) << "x"; }
 
     IdleHost host;
+    vmr_test::TempDir scratch{"vmr-photos"};
     std::filesystem::path root;
     std::filesystem::path program;
 };

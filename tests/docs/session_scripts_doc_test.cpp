@@ -69,7 +69,7 @@ TEST(SessionScriptsDocument, TheStateExampleIsWhatItsScriptPrints) {
 
     // In a folder of its own holding two new, empty folders, as the document says; the script
     // under the name the command gives it.
-    shell_test::ScratchDir folder;
+    vmr_test::TempDir folder{"vmr-doc"};
     fs::create_directories(folder.path() / "photos");
     fs::create_directories(folder.path() / "windows");
     std::vector<std::string> arguments(command.begin() + 1, command.end());

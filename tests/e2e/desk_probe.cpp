@@ -100,47 +100,40 @@ BOOL CALLBACK FIELD_PROC(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        field = CreateDialog(instance, "DESK_FIELD", hwnd, FIELD_PROC);
-        edit = GetDlgItem(field, kEditId);
-        return edit ? 0 : -1;
-    case WM_SETFOCUS:
-        SetFocus(edit);
-        return 0;
-    case WM_TIMER:
-        run_new_commands();
-        return 0;
-    case WM_SYSCOMMAND: {
-        char code[8];
-        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(wParam & 0xFFF0));
-        say(std::string("syscommand ") + code);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) {
-            say("minimized");
-            if (bounce) PostMessage(hwnd, kRestoreMessage, 0, 0);
+        case WM_CREATE:
+            field = CreateDialog(instance, "DESK_FIELD", hwnd, FIELD_PROC);
+            edit = GetDlgItem(field, kEditId);
+            return edit ? 0 : -1;
+        case WM_SETFOCUS: SetFocus(edit); return 0;
+        case WM_TIMER: run_new_commands(); return 0;
+        case WM_SYSCOMMAND: {
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(wParam & 0xFFF0));
+            say(std::string("syscommand ") + code);
+            return DefWindowProc(hwnd, message, wParam, lParam);
         }
-        if (wParam == SIZE_RESTORED) say("restored");
-        return 0;
-    case WM_MOVE: {
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        say("at " + std::to_string(r.left) + " " + std::to_string(r.top));
-        return 0;
-    }
-    case kRestoreMessage:
-        ShowWindow(hwnd, SW_RESTORE);
-        return 0;
-    case WM_ENDSESSION:
-        if (wParam) DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        KillTimer(hwnd, 1);
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) {
+                say("minimized");
+                if (bounce) PostMessage(hwnd, kRestoreMessage, 0, 0);
+            }
+            if (wParam == SIZE_RESTORED) say("restored");
+            return 0;
+        case WM_MOVE: {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            say("at " + std::to_string(r.left) + " " + std::to_string(r.top));
+            return 0;
+        }
+        case kRestoreMessage: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case WM_ENDSESSION:
+            if (wParam) DestroyWindow(hwnd);
+            return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd, 1);
+            PostQuitMessage(0);
+            return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -158,8 +151,8 @@ int WinMain(HINSTANCE self, HINSTANCE, LPSTR command_line, int show) {
     wc.hCursor = LoadCursor(NULL, IDC_ARROW);
     wc.lpszClassName = "deskprobe_main";
     if (!RegisterClass(&wc)) return 90;
-    main_window = CreateWindow("deskprobe_main", "Desk Probe", WS_OVERLAPPEDWINDOW, 100, 80, 300, 160, NULL, NULL,
-                               self, nullptr);
+    main_window = CreateWindow("deskprobe_main", "Desk Probe", WS_OVERLAPPEDWINDOW, 100, 80, 300, 160, NULL, NULL, self,
+                               nullptr);
     if (!main_window || !SetTimer(main_window, 1, 100, nullptr)) return 91;
     ShowWindow(main_window, show);
     UpdateWindow(main_window);

@@ -49,8 +49,18 @@ const DialogControlResource kLockControls[] = {
     {IDOK, "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 108, 5, 30, 14, "&Ok"},
 };
 const DialogResource kDialogs[] = {
-    {{"PROBE_LOCK", 0}, WS_POPUP | WS_CAPTION | DS_SYSMODAL, 40, 40, 144, 26, "Probe Lock", nullptr, nullptr, nullptr,
-     0, kLockControls},
+    {{"PROBE_LOCK", 0},
+     WS_POPUP | WS_CAPTION | DS_SYSMODAL,
+     40,
+     40,
+     144,
+     26,
+     "Probe Lock",
+     nullptr,
+     nullptr,
+     nullptr,
+     0,
+     kLockControls},
 };
 const ResourceTable kResources = {{}, kDialogs, {}, {}};
 
@@ -108,25 +118,24 @@ void decode_slowly() {
 
 BOOL CALLBACK PROBE_LOCK(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        lock_dialog = dialog;
-        ShowCursor(TRUE);
-        SetFocus(GetDlgItem(dialog, kEditId));
-        say("dialog open");
-        return FALSE;
-    case WM_COMMAND:
-        if (wParam == IDOK || wParam == IDCANCEL) {
-            char text[64] = {};
-            GetDlgItemText(dialog, kEditId, text, sizeof text);
-            say(std::string("dialog text ") + text);
-            ShowCursor(FALSE);
-            lock_dialog = HWND();
-            EndDialog(dialog, wParam);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_INITDIALOG:
+            lock_dialog = dialog;
+            ShowCursor(TRUE);
+            SetFocus(GetDlgItem(dialog, kEditId));
+            say("dialog open");
+            return FALSE;
+        case WM_COMMAND:
+            if (wParam == IDOK || wParam == IDCANCEL) {
+                char text[64] = {};
+                GetDlgItemText(dialog, kEditId, text, sizeof text);
+                say(std::string("dialog text ") + text);
+                ShowCursor(FALSE);
+                lock_dialog = HWND();
+                EndDialog(dialog, wParam);
+                return TRUE;
+            }
+            return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -178,54 +187,54 @@ void tick() {
 
 LRESULT CALLBACK FULL_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        RECT all;
-        GetClientRect(hwnd, &all);
-        HBRUSH brush = CreateSolidBrush(full_color);
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_KEYDOWN: say("fs key " + std::to_string(wParam)); return 0;
-    case WM_SYSKEYDOWN: say("fs syskey " + std::to_string(wParam)); return 0;
-    case WM_MOUSEMOVE:
-        say("fs move " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam)));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: say("fs button"); return 0;
-    // Nothing from the desktop closes it.
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CLOSE: return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hwnd, &paint);
+            RECT all;
+            GetClientRect(hwnd, &all);
+            HBRUSH brush = CreateSolidBrush(full_color);
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            EndPaint(hwnd, &paint);
+            return 0;
+        }
+        case WM_KEYDOWN: say("fs key " + std::to_string(wParam)); return 0;
+        case WM_SYSKEYDOWN: say("fs syskey " + std::to_string(wParam)); return 0;
+        case WM_MOUSEMOVE:
+            say("fs move " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam)));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: say("fs button"); return 0;
+        // Nothing from the desktop closes it.
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_CLOSE: return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
 LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_TIMER: tick(); return 0;
-    case WM_KEYDOWN: say("main key " + std::to_string(wParam)); return 0;
-    case WM_ENDSESSION:
-        say("endsession");
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        KillTimer(hwnd, 1);
-        if (dirty) {
-            // Several keys, each write replacing the whole file: a test finds all or none.
-            WriteProfileString("HoldProbe", "Saved", "yes");
-            WriteProfileString("HoldProbe", "Delay", "7");
-            WriteProfileString("HoldProbe", "Display", "2004");
-            say("saved");
-        }
-        PostQuitMessage(0);
-        return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_TIMER: tick(); return 0;
+        case WM_KEYDOWN: say("main key " + std::to_string(wParam)); return 0;
+        case WM_ENDSESSION:
+            say("endsession");
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd, 1);
+            if (dirty) {
+                // Several keys, each write replacing the whole file: a test finds all or none.
+                WriteProfileString("HoldProbe", "Saved", "yes");
+                WriteProfileString("HoldProbe", "Delay", "7");
+                WriteProfileString("HoldProbe", "Display", "2004");
+                say("saved");
+            }
+            PostQuitMessage(0);
+            return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -274,6 +283,13 @@ int WinMain(HINSTANCE self, HINSTANCE, LPSTR command_line, int show) {
 }  // namespace
 
 extern const ProgramImage win16_program_image = {
-    "HOLDPROBE", "full-screen probe", "HOLDPROBE.EXE", nullptr, 0, kImports,
-    sizeof kImports / sizeof kImports[0], &kResources, WinMain,
+    "HOLDPROBE",
+    "full-screen probe",
+    "HOLDPROBE.EXE",
+    nullptr,
+    0,
+    kImports,
+    sizeof kImports / sizeof kImports[0],
+    &kResources,
+    WinMain,
 };

@@ -97,10 +97,9 @@ Window make_window(Display* display, const Options& options, long events) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = options.color;
     attributes.event_mask = events;
-    const Window window =
-        XCreateWindow(display, RootWindow(display, screen), options.geometry.x, options.geometry.y,
-                      options.geometry.width, options.geometry.height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWBackPixel | CWEventMask, &attributes);
+    const Window window = XCreateWindow(display, RootWindow(display, screen), options.geometry.x, options.geometry.y,
+                                        options.geometry.width, options.geometry.height, 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XStoreName(display, window, options.name.c_str());
     // Where we asked for it, also under a window manager.
     XSizeHints hints{};
@@ -148,27 +147,27 @@ int record(Display* display, const Options& options) {
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
-        case KeyPress: {
-            const KeySym sym = XLookupKeysym(&event.xkey, 0);
-            const char* name = XKeysymToString(sym);
-            say(std::string("key ") + (name ? name : "?"));
-            break;
-        }
-        case KeyRelease: {
-            const char* name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
-            say(std::string("key-up ") + (name ? name : "?"));
-            break;
-        }
-        case ButtonPress: say("button " + std::to_string(event.xbutton.button)); break;
-        case ButtonRelease: say("button-up " + std::to_string(event.xbutton.button)); break;
-        case MotionNotify: say("motion"); break;
-        case FocusIn:
-            if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) say("focus-in");
-            break;
-        case FocusOut:
-            if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) say("focus-out");
-            break;
-        default: break;
+            case KeyPress: {
+                const KeySym sym = XLookupKeysym(&event.xkey, 0);
+                const char* name = XKeysymToString(sym);
+                say(std::string("key ") + (name ? name : "?"));
+                break;
+            }
+            case KeyRelease: {
+                const char* name = XKeysymToString(XLookupKeysym(&event.xkey, 0));
+                say(std::string("key-up ") + (name ? name : "?"));
+                break;
+            }
+            case ButtonPress: say("button " + std::to_string(event.xbutton.button)); break;
+            case ButtonRelease: say("button-up " + std::to_string(event.xbutton.button)); break;
+            case MotionNotify: say("motion"); break;
+            case FocusIn:
+                if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) say("focus-in");
+                break;
+            case FocusOut:
+                if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) say("focus-out");
+                break;
+            default: break;
         }
     }
 }
@@ -181,8 +180,8 @@ int dock(Display* display, const Options& options) {
                     reinterpret_cast<const unsigned char*>(&dock_type), 1);
     // Room kept free at the top of the screen, as a panel asks for it.
     const long strut[4] = {0, 0, static_cast<long>(options.geometry.y + options.geometry.height), 0};
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 4);
     XMapRaised(display, window);
     wait_mapped(display, window);
     say("ready " + std::to_string(window));

@@ -21,9 +21,9 @@ struct SoakPhoto {
 
 // Sizes around the 640 x 480 screen, a few wider or taller than it.
 constexpr SoakPhoto kPhotos[] = {
-    {"RainDrops.jpg", "160x120"}, {"Storm.jpg", "320x240"},      {"Dune.jpg", "480x360"},
-    {"FreshFlower.jpg", "640x480"}, {"Aqua.jpg", "800x600"},     {"Garden.jpg", "240x180"},
-    {"GreenMeadow.jpg", "400x300"}, {"TwoWings.jpg", "560x420"}, {"Wood.jpg", "120x90"},
+    {"RainDrops.jpg", "160x120"},    {"Storm.jpg", "320x240"},    {"Dune.jpg", "480x360"},
+    {"FreshFlower.jpg", "640x480"},  {"Aqua.jpg", "800x600"},     {"Garden.jpg", "240x180"},
+    {"GreenMeadow.jpg", "400x300"},  {"TwoWings.jpg", "560x420"}, {"Wood.jpg", "120x90"},
     {"YellowFlower.jpg", "700x380"},
 };
 
@@ -62,8 +62,8 @@ std::string make_catalogue(const fs::path& dir, const fs::path& imj, const fs::p
         if (!fs::is_regular_file(from)) return "the photograph " + from.string() + " is missing";
         char name[16];
         std::snprintf(name, sizeof name, "SOAK%02d", ++number);
-        const std::vector<std::string> add = {imj.string(), "add",  "--size", photo.size,   "--dir",
-                                              dir.string(), "--name", name,         from.string()};
+        const std::vector<std::string> add = {imj.string(), "add",    "--size", photo.size,   "--dir",
+                                              dir.string(), "--name", name,     from.string()};
         if (!run_imj(add)) {
             return "imj could not make " + std::string(name) + " from " + from.string();
         }
@@ -85,16 +85,15 @@ std::string make_catalogue(const fs::path& dir, const fs::path& imj, const fs::p
 }
 
 void write_settings(const fs::path& windows_dir) {
-    std::ofstream(windows_dir / "WIN.INI", std::ios::binary)
-        << "[Vistamere]\r\n"
-           "ENABLED=1\r\n"
-           "BLANKER_DELAY=1\r\n"
-           "CYCLE_DELAY=1\r\n"
-           "DISPLAY=2003\r\n"
-           "COLOR FLAG=2020\r\n"
-           "PASSWORD BACK=1\r\n"
-           "PASSWORD="
-        << kPassword << "\r\n";
+    std::ofstream(windows_dir / "WIN.INI", std::ios::binary) << "[Vistamere]\r\n"
+                                                                "ENABLED=1\r\n"
+                                                                "BLANKER_DELAY=1\r\n"
+                                                                "CYCLE_DELAY=1\r\n"
+                                                                "DISPLAY=2003\r\n"
+                                                                "COLOR FLAG=2020\r\n"
+                                                                "PASSWORD BACK=1\r\n"
+                                                                "PASSWORD="
+                                                             << kPassword << "\r\n";
 }
 
 }  // namespace soak

@@ -10,7 +10,7 @@ namespace soak {
 
 struct SoakScript {
     std::string text;
-    std::uint32_t episodes = 0;  // `state` reports after the first, one an episode
+    std::uint32_t episodes = 0;       // `state` reports after the first, one an episode
     std::uint32_t at_decode = 0;      // inputs armed for a decode
     std::uint32_t at_transition = 0;  // inputs armed for a transition
     std::uint32_t wrong_passwords = 0;

@@ -47,8 +47,8 @@ std::string check_woken(const json& state, const json& objects_at_start) {
     if (shell_test::dialog_templates(state) != std::vector<std::string>{"SETTINGS_BOX"}) {
         return "a dialog is still open";
     }
-    if (state["objects"] != objects_at_start) return "objects " + state["objects"].dump() + " where the start had " +
-                                                     objects_at_start.dump();
+    if (state["objects"] != objects_at_start)
+        return "objects " + state["objects"].dump() + " where the start had " + objects_at_start.dump();
     return {};
 }
 
@@ -56,7 +56,7 @@ std::string check_woken(const json& state, const json& objects_at_start) {
 
 SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::path& photo_source) {
     SoakResult result;
-    shell_test::ScratchDir scratch;
+    vmr_test::TempDir scratch{"vmr-soak"};
     const fs::path work = options.work_dir.empty() ? scratch.path() : options.work_dir;
     const fs::path photos = work / "photos";
     const fs::path windows = work / "windows";
@@ -151,8 +151,8 @@ SoakResult run_soak(const SoakOptions& options, const fs::path& imj, const fs::p
         fail("no resident memory was read after the first " + std::to_string(options.warm_up_photos) + " photos");
     } else if (result.peak_resident_kb * 10 > result.warm_resident_kb * 11) {
         fail("resident memory grew from " + std::to_string(result.warm_resident_kb) + " kB to " +
-             std::to_string(result.peak_resident_kb) + " kB after the first " +
-             std::to_string(options.warm_up_photos) + " photos (more than 10 %)");
+             std::to_string(result.peak_resident_kb) + " kB after the first " + std::to_string(options.warm_up_photos) +
+             " photos (more than 10 %)");
     }
     return result;
 }

@@ -18,8 +18,8 @@ struct SoakOptions {
     std::uint32_t photos = 300;          // decodes to reach, broken files included
     std::uint32_t seed = 1;              // of the script's random choices
     std::uint32_t warm_up_photos = 100;  // resident memory counts from here on
-    std::string display = "640x480x8";  // 640 x 480 at any depth: the script is laid out for it
-    bool progress = false;  // a line on standard error every 1,000 photos
+    std::string display = "640x480x8";   // 640 x 480 at any depth: the script is laid out for it
+    bool progress = false;               // a line on standard error every 1,000 photos
     // Where the catalogue, WIN.INI, the script and standard error go, to be looked at
     // afterwards; empty: a scratch folder that goes when the run ends.
     std::filesystem::path work_dir;
@@ -36,7 +36,7 @@ struct SoakResult {
     int exit_code = -1;
     std::string errors;  // the program's standard error
     std::uint32_t decoded = 0, failed = 0, aborted = 0;
-    std::uint32_t wakes = 0;  // password wakes checked (one a `state`)
+    std::uint32_t wakes = 0;                                              // password wakes checked (one a `state`)
     std::uint32_t at_decode = 0, at_transition = 0, wrong_passwords = 0;  // what the script held
     nlohmann::json objects_at_start;
     nlohmann::json objects_at_end;

@@ -6,9 +6,22 @@ namespace artwork {
 
 const std::array<Color, 16>& vga_palette() {
     static const std::array<Color, 16> palette = {{
-        {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-        {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+        {0, 0, 0},
+        {128, 0, 0},
+        {0, 128, 0},
+        {128, 128, 0},
+        {0, 0, 128},
+        {128, 0, 128},
+        {0, 128, 128},
+        {192, 192, 192},
+        {128, 128, 128},
+        {255, 0, 0},
+        {0, 255, 0},
+        {255, 255, 0},
+        {0, 0, 255},
+        {255, 0, 255},
+        {0, 255, 255},
+        {255, 255, 255},
     }};
     return palette;
 }
@@ -76,7 +89,9 @@ void Canvas::blend(int x, int y, Color color, int coverage) {
     }
     if (coverage < 64) return;  // faint edges would only pick a stray colour
     const Color under = vga_palette()[at(x, y)];
-    auto mix = [coverage](int a, int b) { return static_cast<std::uint8_t>((a * coverage + b * (255 - coverage)) / 255); };
+    auto mix = [coverage](int a, int b) {
+        return static_cast<std::uint8_t>((a * coverage + b * (255 - coverage)) / 255);
+    };
     set(x, y, nearest_vga(Color{mix(color.r, under.r), mix(color.g, under.g), mix(color.b, under.b)}));
 }
 

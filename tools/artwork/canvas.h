@@ -13,8 +13,22 @@ struct Color {
 };
 
 enum Vga : std::uint8_t {
-    kBlack, kDarkRed, kDarkGreen, kDarkYellow, kDarkBlue, kDarkMagenta, kDarkCyan, kLightGray,
-    kDarkGray, kRed, kGreen, kYellow, kBlue, kMagenta, kCyan, kWhite,
+    kBlack,
+    kDarkRed,
+    kDarkGreen,
+    kDarkYellow,
+    kDarkBlue,
+    kDarkMagenta,
+    kDarkCyan,
+    kLightGray,
+    kDarkGray,
+    kRed,
+    kGreen,
+    kYellow,
+    kBlue,
+    kMagenta,
+    kCyan,
+    kWhite,
 };
 
 const std::array<Color, 16>& vga_palette();

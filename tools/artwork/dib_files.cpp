@@ -73,7 +73,8 @@ bool write_bmp(const Canvas& canvas, const std::string& path, std::string* error
     return save(file, path, error);
 }
 
-bool write_ico(const Canvas& canvas, const std::vector<bool>& transparent, const std::string& path, std::string* error) {
+bool write_ico(const Canvas& canvas, const std::vector<bool>& transparent, const std::string& path,
+               std::string* error) {
     const std::size_t mask_row = row_bytes(canvas.width(), 1);
     Bytes image;
     put_dib(image, canvas, canvas.height() * 2, mask_row * static_cast<std::size_t>(canvas.height()));

@@ -29,8 +29,9 @@ void draw_framed_landscape(Canvas& canvas, int x, int y, int w, int h) {
     canvas.fill_rect(ix, iy, iw, ih, kCyan);
     canvas.fill_circle(ix + iw * 72 / 100, iy + ih * 26 / 100, std::max(1, std::min(iw, ih) / 8), kYellow);
 
-    canvas.fill_below(ridge(ix, iy, iw, ih, {{0, 0.62}, {0.25, 0.30}, {0.42, 0.50}, {0.60, 0.24}, {0.85, 0.55}, {1, 0.45}}),
-                      bottom, kDarkGray);
+    canvas.fill_below(
+        ridge(ix, iy, iw, ih, {{0, 0.62}, {0.25, 0.30}, {0.42, 0.50}, {0.60, 0.24}, {0.85, 0.55}, {1, 0.45}}), bottom,
+        kDarkGray);
     // Snow on the peaks: the grey that rises above the snow line turns white.
     const int snow_line = iy + ih * 37 / 100;
     for (int py = iy; py < snow_line; ++py) {

@@ -15,10 +15,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
-        if (option == "--regular") fonts.regular = value;
-        else if (option == "--bold") fonts.bold = value;
-        else if (option == "--condensed") fonts.condensed = value;
-        else if (option == "--out") out_dir = value;
+        if (option == "--regular")
+            fonts.regular = value;
+        else if (option == "--bold")
+            fonts.bold = value;
+        else if (option == "--condensed")
+            fonts.condensed = value;
+        else if (option == "--out")
+            out_dir = value;
         else {
             std::cerr << "vmr_artwork: unknown option '" << option << "'\n";
             return 2;

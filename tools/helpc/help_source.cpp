@@ -198,7 +198,8 @@ private:
                 if (file_.topics[i].id == link.target) target = i;
             }
             if (target == file_.topics.size()) fail(link.line, "link to unknown topic '" + link.target + "'");
-            file_.topics[link.topic].paragraphs[link.paragraph].spans[link.span].target = static_cast<std::uint16_t>(target);
+            file_.topics[link.topic].paragraphs[link.paragraph].spans[link.span].target = static_cast<std::uint16_t>(
+                target);
         }
     }
 
@@ -207,9 +208,11 @@ private:
         if (file_.topics.size() > 0xFFFF) fail(line_, "too many topics");
         for (const Topic& t : file_.topics) {
             for (const Paragraph& p : t.paragraphs) {
-                if (p.spans.size() > 0xFFFF) fail(topic_lines_.at(t.id), "a paragraph of topic '" + t.id + "' is too long");
+                if (p.spans.size() > 0xFFFF)
+                    fail(topic_lines_.at(t.id), "a paragraph of topic '" + t.id + "' is too long");
                 for (const Span& s : p.spans) {
-                    if (s.text.size() > 0xFFFF) fail(topic_lines_.at(t.id), "a paragraph of topic '" + t.id + "' is too long");
+                    if (s.text.size() > 0xFFFF)
+                        fail(topic_lines_.at(t.id), "a paragraph of topic '" + t.id + "' is too long");
                 }
             }
         }

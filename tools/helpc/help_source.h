@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace helpc {
 

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto missing = helpc::missing_keywords(*file, required);
-    for (const std::string& keyword : missing) std::cerr << input << ": error: no topic has the keyword '" << keyword << "'\n";
+    for (const std::string& keyword : missing)
+        std::cerr << input << ": error: no topic has the keyword '" << keyword << "'\n";
     if (!missing.empty()) return 1;
 
     const auto bytes = win16::help::encode_help_file(*file);

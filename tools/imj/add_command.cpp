@@ -121,8 +121,8 @@ Added add_one(const AddOptions& options, const PhotoSource& source, std::size_t 
         return Added::duplicate;
     }
     if (folder.shown >= MAX_PHOTOS) {
-        reporter.complain(printable(folder.dir) + " holds 1,000 photos, as many as the program shows: " +
-                          shown_source + " not added" + and_more);
+        reporter.complain(printable(folder.dir) + " holds 1,000 photos, as many as the program shows: " + shown_source +
+                          " not added" + and_more);
         return Added::stop;
     }
     if (!choose_name(options, folder, error)) {

@@ -16,8 +16,8 @@ struct AddOptions {
     int max_height = 1080;
     std::filesystem::path dir = ".";
     std::optional<std::string> name;
-    bool force = false;  // keep a JPEG whose data runs out before its last row
-    bool again = false;  // add a photo that is already in DIR once more
+    bool force = false;                          // keep a JPEG whose data runs out before its last row
+    bool again = false;                          // add a photo that is already in DIR once more
     std::vector<std::filesystem::path> sources;  // files and folders
 };
 

@@ -24,7 +24,8 @@ std::string reason_unseen(const win16::HostEntryView& entry) {
         case win16::DosVisibility::not_file: return "not a regular file";
         case win16::DosVisibility::dangling_link: return "a link to nothing";
         case win16::DosVisibility::shadowed:
-            return "same name as " + entry.seen_host_name + " to the program (" + entry.dos_name + "), which opens that one";
+            return "same name as " + entry.seen_host_name + " to the program (" + entry.dos_name +
+                   "), which opens that one";
         case win16::DosVisibility::seen: break;
     }
     switch (entry.kind) {

@@ -29,7 +29,7 @@ std::optional<std::vector<std::uint8_t>> read_input_file(const std::filesystem::
         error = std::strerror(errno);
         return std::nullopt;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(file.fd, &info) != 0) {
         error = std::strerror(errno);
         return std::nullopt;

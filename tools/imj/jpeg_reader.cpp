@@ -1,6 +1,5 @@
 #include "jpeg_reader.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,27 +9,26 @@
 
 #include "exif_orientation.h"
 #include "input_limits.h"
+#include "jpeg_trap.h"
 #include "orientation.h"
 
 namespace imj {
 namespace {
 
-// Everything libjpeg's callbacks need; the error manager comes first, so that cinfo->err
+// Everything libjpeg's callbacks need; the error trap comes first, so that cinfo->err
 // leads back to the whole record.
 struct Trap {
-    jpeg_error_mgr errors;
+    jpeg_trap::Trap base;
     jpeg_progress_mgr progress;
     jpeg_source_mgr source;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
     bool force;
-    bool header_read;        // before it, running out of data leaves nothing to show
-    bool ran_out;            // the file ended before its end marker
-    bool rows_lost;          // ... and rows of the picture have nothing (libjpeg fills them grey)
-    bool refinement_cut;     // ... in a scan that only refines what every row already has
-    unsigned first_scans;    // bit per component: the first scan of its coefficients began
-    int counted_scan;        // the last scan whose blocks are in `work`
-    std::uint64_t work;      // blocks decoded so far and still to come, as kMaxBlockWork counts them
+    bool header_read;      // before it, running out of data leaves nothing to show
+    bool ran_out;          // the file ended before its end marker
+    bool rows_lost;        // ... and rows of the picture have nothing (libjpeg fills them grey)
+    bool refinement_cut;   // ... in a scan that only refines what every row already has
+    unsigned first_scans;  // bit per component: the first scan of its coefficients began
+    int counted_scan;      // the last scan whose blocks are in `work`
+    std::uint64_t work;    // blocks decoded so far and still to come, as kMaxBlockWork counts them
 };
 
 Trap& trap_of(j_common_ptr cinfo) { return *reinterpret_cast<Trap*>(cinfo->err); }
@@ -38,11 +36,13 @@ Trap& trap_of(j_decompress_ptr cinfo) { return trap_of(reinterpret_cast<j_common
 
 [[noreturn]] void fail(j_common_ptr cinfo, const char* message) {
     Trap& trap = trap_of(cinfo);
-    std::snprintf(trap.message, sizeof trap.message, "%s", message);
-    std::longjmp(trap.jump, 1);
+    std::snprintf(trap.base.message, sizeof trap.base.message, "%s", message);
+    std::longjmp(trap.base.jump, 1);
 }
 
-[[noreturn]] void fail(j_decompress_ptr cinfo, const char* message) { fail(reinterpret_cast<j_common_ptr>(cinfo), message); }
+[[noreturn]] void fail(j_decompress_ptr cinfo, const char* message) {
+    fail(reinterpret_cast<j_common_ptr>(cinfo), message);
+}
 
 [[noreturn]] void on_error(j_common_ptr cinfo) {
     switch (cinfo->err->msg_code) {
@@ -50,9 +50,7 @@ Trap& trap_of(j_decompress_ptr cinfo) { return trap_of(reinterpret_cast<j_common
         case JERR_OUT_OF_MEMORY: fail(cinfo, "not enough memory to read it");
         default: break;
     }
-    Trap& trap = trap_of(cinfo);
-    (*cinfo->err->format_message)(cinfo, trap.message);
-    std::longjmp(trap.jump, 1);
+    jpeg_trap::keep_message_and_leave(cinfo);
 }
 
 const char* const kRowsLost = "its data runs out before its last row (--force keeps it, the rest grey)";
@@ -189,9 +187,9 @@ bool allocate(std::vector<std::uint8_t>& buffer, std::size_t size) {
 bool decode(const std::vector<std::uint8_t>& bytes, const ReadOptions& options, Photo& photo,
             std::vector<std::uint8_t>& cmyk_row, Trap& trap) {
     jpeg_decompress_struct cinfo{};
-    cinfo.err = jpeg_std_error(&trap.errors);
-    trap.errors.error_exit = on_error;
-    trap.errors.emit_message = on_message;
+    cinfo.err = jpeg_trap::arm(trap.base);
+    trap.base.errors.error_exit = on_error;
+    trap.base.errors.emit_message = on_message;
     trap.progress.progress_monitor = on_progress;
     trap.source.init_source = init_source;
     trap.source.fill_input_buffer = fill_input_buffer;
@@ -200,7 +198,7 @@ bool decode(const std::vector<std::uint8_t>& bytes, const ReadOptions& options, 
     trap.source.term_source = term_source;
     trap.source.next_input_byte = bytes.data();
     trap.source.bytes_in_buffer = bytes.size();
-    if (setjmp(trap.jump)) {
+    if (setjmp(trap.base.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -218,7 +216,7 @@ bool decode(const std::vector<std::uint8_t>& bytes, const ReadOptions& options, 
     choose_scale(cinfo, options, photo.orientation);
     jpeg_calc_output_dimensions(&cinfo);
     if (std::uint64_t{cinfo.output_width} * cinfo.output_height > kMaxPixels) {
-        std::snprintf(trap.message, sizeof trap.message, "it is too large: %u x %u pixels", cinfo.image_width,
+        std::snprintf(trap.base.message, sizeof trap.base.message, "it is too large: %u x %u pixels", cinfo.image_width,
                       cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -254,7 +252,7 @@ bool decode_jpeg(const std::vector<std::uint8_t>& bytes, const ReadOptions& opti
     trap.force = options.force;
     trap.counted_scan = -1;
     if (!decode(bytes, options, photo, cmyk_row, trap)) {
-        error = trap.message;
+        error = trap.base.message;
         photo.image = {};
         return false;
     }

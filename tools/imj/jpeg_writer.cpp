@@ -1,33 +1,21 @@
 #include "jpeg_writer.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
 #include <jpeglib.h>
 
+#include "jpeg_trap.h"
+
 namespace imj {
 namespace {
-
-struct Trap {
-    jpeg_error_mgr errors;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void failed(j_common_ptr cinfo) {
-    auto* trap = reinterpret_cast<Trap*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, trap->message);
-    std::longjmp(trap->jump, 1);
-}
 
 // Encodes into `*buffer` (malloc'ed by libjpeg); no C++ objects live across setjmp here.
 bool encode(const Image& image, int quality, const std::string& comment, unsigned char** buffer, unsigned long* size,
             char* message) {
     jpeg_compress_struct cinfo{};
-    Trap trap{};
-    cinfo.err = jpeg_std_error(&trap.errors);
-    trap.errors.error_exit = failed;
+    jpeg_trap::Trap trap{};
+    cinfo.err = jpeg_trap::arm(trap);
     if (setjmp(trap.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", trap.message);
         jpeg_destroy_compress(&cinfo);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +10,7 @@
 
 #include "commands.h"
 #include "folder_catalogue.h"
+#include "jpeg_trap.h"
 #include "photo_names.h"
 #include "printable.h"
 
@@ -20,29 +20,20 @@ namespace {
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 
-struct Trap {
-    jpeg_error_mgr errors;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void failed(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Trap*>(cinfo->err)->jump, 1); }
-
 // Width and height from the JPEG header, or false for a file that is not one. Only a
 // regular file is read, opened without blocking.
 bool jpeg_size(const std::filesystem::path& path, unsigned& width, unsigned& height) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat info{};
+    struct stat info {};
     std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
         ::close(fd);
         return false;
     }
     jpeg_decompress_struct cinfo{};
-    Trap trap{};
-    cinfo.err = jpeg_std_error(&trap.errors);
-    trap.errors.error_exit = failed;
-    trap.errors.emit_message = [](j_common_ptr, int) {};
+    jpeg_trap::Trap trap{};
+    cinfo.err = jpeg_trap::arm(trap, true);
     bool ok = false;
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&cinfo);

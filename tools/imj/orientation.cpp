@@ -19,13 +19,28 @@ Image apply_orientation(Image image, int orientation) {
             int sx = x;
             int sy = y;
             switch (orientation) {
-                case 2: sx = w - 1 - x; break;                       // mirrored
-                case 3: sx = w - 1 - x; sy = h - 1 - y; break;       // upside down
-                case 4: sy = h - 1 - y; break;                       // mirrored upside down
-                case 5: sx = y; sy = x; break;                       // transposed
-                case 6: sx = y; sy = h - 1 - x; break;               // turned left: turn right
-                case 7: sx = w - 1 - y; sy = h - 1 - x; break;       // transversed
-                case 8: sx = w - 1 - y; sy = x; break;               // turned right: turn left
+                case 2: sx = w - 1 - x; break;  // mirrored
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;                      // upside down
+                case 4: sy = h - 1 - y; break;  // mirrored upside down
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;  // transposed
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;  // turned left: turn right
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;  // transversed
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;  // turned right: turn left
                 default: break;
             }
             std::copy_n(image.at(sx, sy), 3, out.at(x, y));

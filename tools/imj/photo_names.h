@@ -19,8 +19,8 @@
 namespace imj {
 
 struct YearMonth {
-    int year = 0;  // e.g. 2026
-    int month = 0; // 1..12
+    int year = 0;   // e.g. 2026
+    int month = 0;  // 1..12
 };
 
 // A name the program can see: 8.3 form, in upper case.

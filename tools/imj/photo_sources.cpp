@@ -23,7 +23,7 @@ bool has_photo_extension(const fs::path& path) {
 enum class EntryKind { folder, link_to_folder, other };
 
 EntryKind kind_of(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return EntryKind::other;
     if (S_ISDIR(info.st_mode)) return EntryKind::folder;
     if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -17,8 +17,8 @@ const std::array<float, 256>& to_linear() {
         std::array<float, 256> t{};
         for (int i = 0; i < 256; ++i) {
             const double c = i / 255.0;
-            t[static_cast<std::size_t>(i)] =
-                static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+            t[static_cast<std::size_t>(i)] = static_cast<float>(c <= 0.04045 ? c / 12.92
+                                                                             : std::pow((c + 0.055) / 1.055, 2.4));
         }
         return t;
     }();
@@ -38,7 +38,7 @@ std::uint8_t to_srgb_exactly(float linear) {
 // one. Checked against to_srgb_exactly for every float from 0 to 1.5.
 struct SrgbTable {
     static constexpr int kSteps = 4096;
-    std::array<float, 256> starts{};  // starts[c]: the smallest value that gives code c + 1
+    std::array<float, 256> starts{};             // starts[c]: the smallest value that gives code c + 1
     std::array<std::uint8_t, kSteps> code_at{};  // the code at the start of each step
 };
 

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> head_of(const std::filesystem::path& path) {
     std::vector<std::uint8_t> head;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return head;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         head.resize(kHeadBytes);
         const ssize_t n = ::read(fd, head.data(), head.size());

@@ -57,7 +57,8 @@ std::string span_of(const std::string& array, bool empty) { return empty ? "{}" 
 std::string menu_items(std::ostringstream& out, const std::vector<MenuItem>& items, const std::string& name) {
     std::vector<std::string> popups;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        popups.push_back(items[i].popup.empty() ? "{}" : menu_items(out, items[i].popup, name + "_" + std::to_string(i)));
+        popups.push_back(items[i].popup.empty() ? "{}"
+                                                : menu_items(out, items[i].popup, name + "_" + std::to_string(i)));
     }
     out << "const MenuItemResource " << name << "[] = {\n";
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -74,8 +75,8 @@ void dialogs(std::ostringstream& out, const std::vector<Dialog>& list) {
         if (list[i].controls.empty()) continue;
         out << "const DialogControlResource kDialog" << i << "Controls[] = {\n";
         for (const Control& c : list[i].controls) {
-            out << "    {" << c.id << ", " << literal(c.class_name) << ", " << hex32(c.style) << ", " << c.x << ", " << c.y
-                << ", " << c.cx << ", " << c.cy << ", " << literal(c.text) << "},\n";
+            out << "    {" << c.id << ", " << literal(c.class_name) << ", " << hex32(c.style) << ", " << c.x << ", "
+                << c.y << ", " << c.cx << ", " << c.cy << ", " << literal(c.text) << "},\n";
         }
         out << "};\n\n";
     }
@@ -83,8 +84,8 @@ void dialogs(std::ostringstream& out, const std::vector<Dialog>& list) {
     out << "const DialogResource kDialogs[] = {\n";
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Dialog& d = list[i];
-        out << "    {" << name_of(d.name) << ", " << hex32(d.style) << ", " << d.x << ", " << d.y << ", " << d.cx << ", "
-            << d.cy << ", " << literal(d.caption) << ", " << optional_literal(d.menu_name) << ", "
+        out << "    {" << name_of(d.name) << ", " << hex32(d.style) << ", " << d.x << ", " << d.y << ", " << d.cx
+            << ", " << d.cy << ", " << literal(d.caption) << ", " << optional_literal(d.menu_name) << ", "
             << optional_literal(d.class_name) << ", " << optional_literal(d.font_name) << ", " << d.font_size << ", "
             << span_of("kDialog" + std::to_string(i) + "Controls", d.controls.empty()) << "},\n";
     }
@@ -132,7 +133,8 @@ std::string emit_cpp(const Script& script, const std::string& symbol, const std:
     out << "// Compiled from " << source_name << " by the resource compiler. Do not edit.\n"
         << "#include \"win16/resources.h\"\n\n"
         << "namespace {\n\n";
-    for (std::size_t i = 0; i < script.menus.size(); ++i) menu_items(out, script.menus[i].items, "kMenu" + std::to_string(i));
+    for (std::size_t i = 0; i < script.menus.size(); ++i)
+        menu_items(out, script.menus[i].items, "kMenu" + std::to_string(i));
     if (!script.menus.empty()) {
         out << "const MenuResource kMenus[] = {\n";
         for (std::size_t i = 0; i < script.menus.size(); ++i) {

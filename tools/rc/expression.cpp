@@ -28,7 +28,8 @@ long Parser::primary() {
         if (const auto value = builtin_name_value(t.text)) return *value;
         fail(t, "unknown name '" + t.text + "'");
     }
-    fail(t, t.kind == TokenKind::End ? "unexpected end of file, expected a number" : "expected a number, found '" + t.text + "'");
+    fail(t, t.kind == TokenKind::End ? "unexpected end of file, expected a number"
+                                     : "expected a number, found '" + t.text + "'");
 }
 
 long Parser::term(bool* negated) {
@@ -106,7 +107,8 @@ bool Parser::accept_comma() {
 void Parser::expect_comma() {
     if (!accept_comma()) {
         const Token& t = lexer_.peek();
-        fail(t, t.kind == TokenKind::End ? "unexpected end of file, expected ','" : "expected ',' before '" + t.text + "'");
+        fail(t, t.kind == TokenKind::End ? "unexpected end of file, expected ','"
+                                         : "expected ',' before '" + t.text + "'");
     }
 }
 

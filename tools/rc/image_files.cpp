@@ -122,7 +122,8 @@ std::optional<IconImage> read_icon(const std::vector<std::uint8_t>& file, std::s
     const std::size_t colors_at = at + kInfoHeaderSize;
     const std::size_t bits_at = colors_at + shape.color_count * 4;
     const std::size_t bits_size = shape.row_bytes * static_cast<std::size_t>(image.height);
-    const std::size_t mask_size = padded_row(static_cast<std::size_t>(image.width), 1) * static_cast<std::size_t>(image.height);
+    const std::size_t mask_size = padded_row(static_cast<std::size_t>(image.width), 1) *
+                                  static_cast<std::size_t>(image.height);
     if (file.size() < bits_at + bits_size + mask_size) {
         *error = "icon image is truncated";
         return std::nullopt;

@@ -117,7 +117,8 @@ void Lexer::directive() {
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
 
     if (word == "include") {
-        if (rest.size() < 2 || !((rest.front() == '"' && rest.back() == '"') || (rest.front() == '<' && rest.back() == '>'))) {
+        if (rest.size() < 2 ||
+            !((rest.front() == '"' && rest.back() == '"') || (rest.front() == '<' && rest.back() == '>'))) {
             throw CompileError(pos, "#include wants \"file\" or <file>");
         }
         const std::string name = rest.substr(1, rest.size() - 2);
@@ -206,7 +207,8 @@ Token Lexer::scan_number() {
     while (end < s.text.size() && std::isalnum(static_cast<unsigned char>(s.text[end]))) ++end;
     std::string digits = s.text.substr(s.offset, end - s.offset);
     s.offset = end;
-    while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' || digits.back() == 'u')) {
+    while (!digits.empty() &&
+           (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' || digits.back() == 'u')) {
         digits.pop_back();
     }
     const bool hex = digits.size() > 2 && (digits[1] == 'x' || digits[1] == 'X') && digits[0] == '0';

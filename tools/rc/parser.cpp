@@ -53,7 +53,9 @@ void Parser::statement(Script& script) {
         fail(type, type.kind == TokenKind::End ? "unexpected end of file after '" + name.describe() + "'"
                                                : "expected a resource type after '" + name.describe() + "'");
     }
-    auto duplicate = [&](const char* kind) { fail(name_token, std::string(kind) + " '" + name.describe() + "' defined twice"); };
+    auto duplicate = [&](const char* kind) {
+        fail(name_token, std::string(kind) + " '" + name.describe() + "' defined twice");
+    };
     if (is_keyword(type, "MENU")) {
         if (has_name(script.menus, name)) duplicate("menu");
         skip_load_options();
@@ -76,7 +78,8 @@ void Parser::statement(Script& script) {
 }
 
 void Parser::skip_load_options() {
-    static const char* const options[] = {"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE", "DISCARDABLE", "PURE", "IMPURE"};
+    static const char* const options[] = {"PRELOAD",     "LOADONCALL", "FIXED", "MOVEABLE",
+                                          "DISCARDABLE", "PURE",       "IMPURE"};
     for (;;) {
         bool found = false;
         for (const char* option : options) found = found || is_keyword(lexer_.peek(), option);

@@ -60,7 +60,8 @@ Token Lexer::scan_string() {
                 default:
                     if (e >= '0' && e <= '7') {
                         int value = e - '0';
-                        for (int count = 1; count < 3 && i < s.text.size() && s.text[i] >= '0' && s.text[i] <= '7'; ++count) {
+                        for (int count = 1; count < 3 && i < s.text.size() && s.text[i] >= '0' && s.text[i] <= '7';
+                             ++count) {
                             value = value * 8 + (s.text[i++] - '0');
                         }
                         if (value > 0xFF) fail("octal escape out of range");

@@ -10,9 +10,9 @@
 
 #include "dravelt.h"
 #include "effects.h"
-#include "host/headless/screenshot.h"
 #include "picture.h"
 #include "win16/display.h"
+#include "win16/headless.h"
 #include "win16/host.h"
 #include "win16/inspect.h"
 #include "win16/runtime.h"
@@ -31,7 +31,7 @@ constexpr COLORREF kSheet = RGB(236, 236, 236);
 struct Row {
     WORD effect, field2, field3, field4;
 };
-constexpr Row kRows[] = {{1, 2, 0, 5},  {2, 2, 0, 5},  {3, 4, 0, 10},  {4, 4, 0, 10},  {5, 2, 0, 10},
+constexpr Row kRows[] = {{1, 2, 0, 5},  {2, 2, 0, 5},  {3, 4, 0, 10},  {4, 4, 0, 10},   {5, 2, 0, 10},
                          {7, 2, 0, 10}, {8, 2, 0, 10}, {9, 24, 0, 50}, {10, 24, 0, 50}, {11, 4, 0, 10}};
 
 // Pauses move a virtual clock; the poll after each frame goes to the tool.

@@ -62,8 +62,8 @@ HBITMAP make_landscape(HDC dc, int width, int height) {
     auto* pixels = static_cast<std::uint8_t*>(GlobalLock(bits_block));
     *info = header;
     std::copy(bits.begin(), bits.end(), pixels);
-    const HBITMAP bitmap =
-        CreateDIBitmap(dc, info, CBM_INIT, pixels, reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS);
+    const HBITMAP bitmap = CreateDIBitmap(dc, info, CBM_INIT, pixels, reinterpret_cast<const BITMAPINFO*>(info),
+                                          DIB_RGB_COLORS);
     GlobalUnlock(bits_block);
     GlobalFree(bits_block);
     GlobalUnlock(header_block);

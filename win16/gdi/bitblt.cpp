@@ -20,9 +20,9 @@ namespace {
 // Turns source values into destination values for one blit.
 struct SourceConversion {
     enum class Kind { Same, MonoToColor, ColorToMono, ByColor } kind = Kind::Same;
-    std::uint32_t zero = 0;       // MonoToColor
-    std::uint32_t one = 0;        // MonoToColor
-    std::uint32_t background = 0; // ColorToMono: the source's background value
+    std::uint32_t zero = 0;        // MonoToColor
+    std::uint32_t one = 0;         // MonoToColor
+    std::uint32_t background = 0;  // ColorToMono: the source's background value
     PixelFormat from = PixelFormat::Mono;
     PixelFormat to = PixelFormat::Mono;
 
@@ -60,7 +60,8 @@ SourceConversion conversion_for(const Dc& dest, PixelFormat to, const Dc& src, P
 class RowConverter {
 public:
     RowConverter(const SourceConversion& convert, int width)
-        : convert_(convert), row_(static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes_per_pixel(convert.to))) {
+        : convert_(convert),
+          row_(static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes_per_pixel(convert.to))) {
         by_index_ = convert.from != PixelFormat::Xrgb32 && convert.kind != SourceConversion::Kind::Same;
         if (by_index_) {
             for (std::uint32_t v = 0; v < 256; ++v) values_[v] = convert(v & value_mask(convert.from));
@@ -145,8 +146,7 @@ void copy_rows(PixelBuffer& to, const IRect& area, const PixelBuffer& from, int 
 
 }  // namespace
 
-BOOL BitBlt(HDC dest_handle, int x, int y, int width, int height, HDC src_handle, int src_x, int src_y,
-            DWORD rop) {
+BOOL BitBlt(HDC dest_handle, int x, int y, int width, int height, HDC src_handle, int src_x, int src_y, DWORD rop) {
     const Dc* dest = find_dc(dest_handle);
     if (!dest) return FALSE;
     const std::uint8_t rop3 = rop3_of(rop);

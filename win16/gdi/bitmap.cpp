@@ -75,7 +75,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
         return HBITMAP();
     }
     const HBITMAP bitmap = make_bitmap(width, height, format);
-    if (bitmap && bits) load_bits(*bitmap_pixels(bitmap), planes == 1 ? bits_per_pixel : 1, static_cast<const std::uint8_t*>(bits));
+    if (bitmap && bits)
+        load_bits(*bitmap_pixels(bitmap), planes == 1 ? bits_per_pixel : 1, static_cast<const std::uint8_t*>(bits));
     return bitmap;
 }
 

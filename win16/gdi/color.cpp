@@ -60,8 +60,8 @@ std::shared_ptr<const InverseTable> static_inverse_table() {
         std::shared_ptr<InverseTable> nearest = nearest_table(colors.data(), colors.size());
         for (std::size_t i = 0; i < kInverseColors; ++i) {
             const int best = nearest->bytes[i];
-            nearest->bytes[i] = static_cast<std::uint8_t>(best < 10 ? best : driver::kSystemPaletteSize -
-                                                                                    driver::kStaticColors + best);
+            nearest->bytes[i] = static_cast<std::uint8_t>(
+                best < 10 ? best : driver::kSystemPaletteSize - driver::kStaticColors + best);
         }
         return nearest;
     }();

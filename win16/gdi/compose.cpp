@@ -4,14 +4,13 @@
 
 #include "gdi/driver.h"
 #include "gdi/surface.h"
-#include "gdi/window_dc.h"
+#include "win16/presentation.h"
 
 namespace win16::gdi {
 
 namespace {
 
-void paint_layer(const PixelBuffer& pixels, int at_x, int at_y, RgbImage& image,
-                 const std::array<Rgb, 256>& lookup) {
+void paint_layer(const PixelBuffer& pixels, int at_x, int at_y, RgbImage& image, const std::array<Rgb, 256>& lookup) {
     const int x0 = std::max(0, at_x);
     const int y0 = std::max(0, at_y);
     const int x1 = std::min(image.width, at_x + pixels.width);
@@ -39,7 +38,8 @@ void draw_move_outline(RgbImage& image, const RECT& r) {
     constexpr int kWidth = 4;
     for (int y = std::max<int>(0, r.top); y < std::min<int>(image.height, r.bottom); ++y) {
         for (int x = std::max<int>(0, r.left); x < std::min<int>(image.width, r.right); ++x) {
-            const bool on_ring = x < r.left + kWidth || x >= r.right - kWidth || y < r.top + kWidth || y >= r.bottom - kWidth;
+            const bool on_ring = x < r.left + kWidth || x >= r.right - kWidth || y < r.top + kWidth ||
+                                 y >= r.bottom - kWidth;
             if (!on_ring) continue;
             const std::uint8_t level = ((x - r.left + y - r.top) % 2 == 0) ? 255 : 0;
             std::uint8_t* out = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
@@ -56,7 +56,8 @@ RgbImage compose_screen(const std::vector<Layer>& layers) {
     image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
 
     std::array<Rgb, 256> lookup{};
-    for (int i = 0; i < 256; ++i) lookup[static_cast<std::size_t>(i)] = driver::index_color(static_cast<std::uint32_t>(i));
+    for (int i = 0; i < 256; ++i)
+        lookup[static_cast<std::size_t>(i)] = driver::index_color(static_cast<std::uint32_t>(i));
 
     paint_layer(desktop->pixels, 0, 0, image, lookup);
     for (const Layer& layer : layers) {

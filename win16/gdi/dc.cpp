@@ -1,7 +1,7 @@
 #include "gdi/dc.h"
 
+#include "base/handle_table.h"
 #include "gdi/driver.h"
-#include "gdi/handle_table.h"
 #include "gdi/objects.h"
 #include "gdi/surface.h"
 

@@ -19,7 +19,7 @@ struct Dc {
     HWND hwnd;
     Surface* surface = nullptr;  // window and screen DCs
     POINT origin{0, 0};
-    IRect clip;                  // surface coordinates
+    IRect clip;  // surface coordinates
 
     HGDIOBJ pen;
     HGDIOBJ brush;
@@ -46,7 +46,7 @@ struct Canvas {
 };
 
 Dc* find_dc(HDC handle);
-HDC add_dc(Dc dc);  // selects the stock pen, brush, font and palette
+HDC add_dc(Dc dc);           // selects the stock pen, brush, font and palette
 bool remove_dc(HDC handle);  // deselects everything it holds
 std::optional<Canvas> canvas_of(const Dc& dc);
 std::size_t count_dcs();

@@ -38,8 +38,8 @@ std::array<std::uint32_t, 256> color_lut(const DibLayout& layout, const Dc* dc, 
 // 1 × 1 bitmap gives a monochrome one. The bits' layout comes from `info`, as in Windows;
 // it must describe the same size as `header`.
 HBITMAP create_dib_bitmap_bounded(HDC dc_handle, const void* header, std::size_t header_bytes, DWORD init,
-                                  const void* bits, std::size_t bits_bytes, const void* info,
-                                  std::size_t info_bytes, UINT usage) {
+                                  const void* bits, std::size_t bits_bytes, const void* info, std::size_t info_bytes,
+                                  UINT usage) {
     const Dc* dc = nullptr;
     if (dc_handle) {
         dc = find_dc(dc_handle);
@@ -64,7 +64,8 @@ HBITMAP create_dib_bitmap_bounded(HDC dc_handle, const void* header, std::size_t
     }
 
     const bool init_bits = (init & CBM_INIT) != 0;
-    const HBITMAP bitmap = make_bitmap(shape->width, shape->height, format, init_bits ? Fill::Uninitialized : Fill::Black);
+    const HBITMAP bitmap = make_bitmap(shape->width, shape->height, format,
+                                       init_bits ? Fill::Uninitialized : Fill::Black);
     if (!bitmap || !init_bits) return bitmap;
 
     const Palette* palette = dc ? &selected_palette(*dc) : nullptr;

@@ -93,7 +93,8 @@ int Escape(HDC dc, int escape, int in_size, const void* in_data, void* out_data)
     call.in_size = in_size;
     call.has_input = in_data != nullptr;
     if (in_data && in_size >= 2) std::memcpy(&call.word, in_data, sizeof call.word);
-    if (in_data && in_size >= 6) std::memcpy(&call.color, static_cast<const std::uint8_t*>(in_data) + 2, sizeof call.color);
+    if (in_data && in_size >= 6)
+        std::memcpy(&call.color, static_cast<const std::uint8_t*>(in_data) + 2, sizeof call.color);
     call.result = run_escape(dc, escape, in_size, in_data, out_data);
     record_escape_call(call);
     return call.result;

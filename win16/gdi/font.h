@@ -10,8 +10,8 @@ namespace win16::gdi {
 
 struct Glyph {
     int advance = 0;
-    int left = 0;    // from the pen position to the first column
-    int top = 0;     // from the cell's top to the first row
+    int left = 0;  // from the pen position to the first column
+    int top = 0;   // from the cell's top to the first row
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> ink;  // one byte a pixel, 1 where the glyph is drawn

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
+#include "base/handle_table.h"
 #include "gdi/driver.h"
-#include "gdi/handle_table.h"
 #include "win16/gdi.h"
 
 namespace win16::gdi {

@@ -49,7 +49,8 @@ VMR_AVX2 void bgr24_to_xrgb(const std::uint8_t* src, int width, std::uint32_t* o
 VMR_AVX2 long long low_bytes(__m256i v) {
     const __m256i gather = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
                                             0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, gather), _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, gather),
+                                                       _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
     return _mm_cvtsi128_si64(_mm256_castsi256_si128(packed));
 }
 
@@ -67,9 +68,9 @@ VMR_AVX2 void bgr24_to_index(const std::uint8_t* src, int width, const std::uint
     int x = 0;
     for (; 3 * (x + 8) + 4 <= 3 * width; x += 8) {
         const __m256i v = spread_bgr_halves(src + 3 * x);
-        const __m256i key = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 9), red), _mm256_and_si256(_mm256_srli_epi32(v, 6), green)),
-            _mm256_and_si256(_mm256_srli_epi32(v, 3), blue));
+        const __m256i key = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 9), red),
+                                                            _mm256_and_si256(_mm256_srli_epi32(v, 6), green)),
+                                            _mm256_and_si256(_mm256_srli_epi32(v, 3), blue));
         store_low_bytes(out + x, _mm256_i32gather_epi32(base, key, 1));
     }
     scalar_kernels().bgr24_to_index(src + 3 * x, width - x, table, out + x);
@@ -144,9 +145,9 @@ VMR_AVX2 RopVectors rop_vectors(const RopTerms& t) {
 }
 
 VMR_AVX2 __m256i rop(const RopVectors& k, __m256i s, __m256i d) {
-    const __m256i r = _mm256_xor_si256(_mm256_xor_si256(k.constant, _mm256_and_si256(k.with_dest, d)),
-                                       _mm256_xor_si256(_mm256_and_si256(k.with_source, s),
-                                                        _mm256_and_si256(k.with_both, _mm256_and_si256(s, d))));
+    const __m256i r = _mm256_xor_si256(
+        _mm256_xor_si256(k.constant, _mm256_and_si256(k.with_dest, d)),
+        _mm256_xor_si256(_mm256_and_si256(k.with_source, s), _mm256_and_si256(k.with_both, _mm256_and_si256(s, d))));
     return _mm256_and_si256(r, k.mask);
 }
 

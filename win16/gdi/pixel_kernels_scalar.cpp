@@ -140,8 +140,8 @@ void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
 }  // namespace
 
 const PixelKernels& scalar_kernels() {
-    static constexpr PixelKernels kernels{bgr24_to_xrgb,  bgr24_to_index, index8_to_xrgb, index8_to_index,
-                                          index4_to_xrgb, index4_to_index, rop_row,       rop_dest_row,
+    static constexpr PixelKernels kernels{bgr24_to_xrgb,  bgr24_to_index,  index8_to_xrgb, index8_to_index,
+                                          index4_to_xrgb, index4_to_index, rop_row,        rop_dest_row,
                                           fill_row,       stream_row,      nearest_colors};
     return kernels;
 }
@@ -179,9 +179,7 @@ RopTerms rop_terms(std::uint8_t rop3, std::uint32_t pattern, PixelFormat format)
     const std::uint32_t mask = wide ? value_mask(format) : value_mask(format) * 0x01010101u;
     // The four truth values for a pattern bit of 0 (low nibble) or 1 (high nibble), turned
     // into the coefficients of 1, d, s and s & d; a pattern bit picks its nibble's.
-    const auto word = [p](unsigned for_zero, unsigned for_one) {
-        return (for_zero ? ~p : 0u) | (for_one ? p : 0u);
-    };
+    const auto word = [p](unsigned for_zero, unsigned for_one) { return (for_zero ? ~p : 0u) | (for_one ? p : 0u); };
     const auto coefficients = [](unsigned nibble) {
         const unsigned t0 = nibble & 1, t1 = nibble >> 1 & 1, t2 = nibble >> 2 & 1, t3 = nibble >> 3 & 1;
         return std::array<unsigned, 4>{t0, t0 ^ t1, t0 ^ t2, t0 ^ t1 ^ t2 ^ t3};

@@ -67,8 +67,11 @@ struct PixelBuffer {
     PixelBuffer() = default;
     // Black is value 0 in every format as the driver starts.
     PixelBuffer(int w, int h, PixelFormat f, Fill fill = Fill::Black)
-        : width(w), height(h), format(f),
-          bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(bytes_per_pixel(f))) {
+        : width(w),
+          height(h),
+          format(f),
+          bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                static_cast<std::size_t>(bytes_per_pixel(f))) {
         if (fill == Fill::Black && !bytes.empty()) std::memset(bytes.data(), 0, bytes.size());
     }
 
@@ -109,8 +112,7 @@ struct IRect {
 };
 
 inline IRect intersect(const IRect& a, const IRect& b) {
-    IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;

@@ -4,8 +4,8 @@
 
 #include "gdi/dc.h"
 #include "gdi/driver.h"
-#include "gdi/window_dc.h"
 #include "win16/display.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::gdi {
 
@@ -55,7 +55,8 @@ void resize_surface(Surface* surface, int width, int height) {
     PixelBuffer resized(width, height, old.format);
     const int keep_w = std::min(width, old.width);
     const int keep_h = std::min(height, old.height);
-    const std::size_t row_bytes = static_cast<std::size_t>(keep_w) * static_cast<std::size_t>(bytes_per_pixel(old.format));
+    const std::size_t row_bytes = static_cast<std::size_t>(keep_w) *
+                                  static_cast<std::size_t>(bytes_per_pixel(old.format));
     for (int y = 0; y < keep_h; ++y) std::memcpy(resized.row(y), old.row(y), row_bytes);
     surface->pixels = std::move(resized);
     surface->note_all_changed();

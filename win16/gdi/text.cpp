@@ -31,11 +31,13 @@ void paint_text(const Dc& dc, Canvas canvas, int x, int y, const char* text, int
         const Glyph& g = font.glyph(static_cast<unsigned char>(text[i]));
         for (int gy = 0; gy < g.height; ++gy) {
             for (int gx = 0; gx < g.width; ++gx) {
-                if (g.ink[static_cast<std::size_t>(gy * g.width + gx)]) plot(canvas, pen_x + g.left + gx, y + g.top + gy, ink);
+                if (g.ink[static_cast<std::size_t>(gy * g.width + gx)])
+                    plot(canvas, pen_x + g.left + gx, y + g.top + gy, ink);
             }
         }
         if (i == underline) {
-            fill(canvas, IRect{pen_x, y + SystemFont::kAscent + 1, pen_x + g.advance, y + SystemFont::kAscent + 2}, ink);
+            fill(canvas, IRect{pen_x, y + SystemFont::kAscent + 1, pen_x + g.advance, y + SystemFont::kAscent + 2},
+                 ink);
         }
         pen_x += g.advance;
     }

@@ -10,7 +10,7 @@ namespace win16 {
 namespace {
 std::atomic<bool> activity_seen{false};
 void (*activity_drain)() = nullptr;
-}
+}  // namespace
 
 void report_activity() { activity_seen.store(true); }
 

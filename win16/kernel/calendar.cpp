@@ -16,8 +16,7 @@ LocalTime local_time() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     localtime_r(&now, &parts);
-    LocalTime result{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                     parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+    LocalTime result{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
     if (fixed_date) {
         // The date stays where it was put; the time of day keeps running.
         result.year = fixed_date->year;

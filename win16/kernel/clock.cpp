@@ -43,6 +43,4 @@ void set_virtual_clock(DWORD tick) { virtual_tick = tick; }
 
 }  // namespace win16
 
-DWORD GetTickCount() {
-    return win16::clock_is_virtual() ? win16::virtual_tick : win16::real_tick();
-}
+DWORD GetTickCount() { return win16::clock_is_virtual() ? win16::virtual_tick : win16::real_tick(); }

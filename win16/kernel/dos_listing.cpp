@@ -8,8 +8,8 @@
 #include "kernel/dos_names.h"
 #include "kernel/dos_paths.h"
 #include "kernel/host_listings.h"
+#include "win16/kernel.h"
 #include "win16/runtime.h"
-#include "win16/user.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,7 @@ std::optional<Target> split_pattern(std::string pattern) {
 }
 
 bool is_dangling_link(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 

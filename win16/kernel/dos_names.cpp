@@ -72,8 +72,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 bool is_dos_name(std::string_view name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) return is_field(name, 1, kBaseLength);
-    return is_field(name.substr(0, dot), 1, kBaseLength) &&
-           is_field(name.substr(dot + 1), 1, kExtensionLength);
+    return is_field(name.substr(0, dot), 1, kBaseLength) && is_field(name.substr(dot + 1), 1, kExtensionLength);
 }
 
 std::optional<std::string> dos_name_of_host(std::string_view host_name) {

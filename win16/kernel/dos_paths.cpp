@@ -127,7 +127,7 @@ std::optional<fs::path> host_path_for_create(const DosPath& path) {
 }
 
 HostEntryKind inspect_host_entry(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return HostEntryKind::missing;
     if (S_ISDIR(info.st_mode)) return HostEntryKind::directory;
     if (!S_ISREG(info.st_mode)) return HostEntryKind::other;

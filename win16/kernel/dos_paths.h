@@ -31,8 +31,7 @@ std::optional<std::filesystem::path> mount_of(std::string_view top);
 
 // The host entry of a directory seen under a DOS name, found without regard to case;
 // of several host names with the same DOS name the first in byte order wins.
-std::optional<std::filesystem::path> find_host_entry(const std::filesystem::path& directory,
-                                                     std::string_view dos_name);
+std::optional<std::filesystem::path> find_host_entry(const std::filesystem::path& directory, std::string_view dos_name);
 
 // Host path of an existing DOS path (never the virtual root).
 std::optional<std::filesystem::path> host_path_of(const DosPath& path);

@@ -10,6 +10,7 @@
 
 #include "kernel/change_stamp.h"
 #include "kernel/dos_names.h"
+#include "win16/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,7 @@ std::shared_ptr<const HostListing> host_listing(const fs::path& directory) {
     const std::lock_guard lock(state.mutex);
     // The clock first: whatever changes after the stat is stamped no earlier than this.
     const timespec clock = stamp_clock_now();
-    struct stat info{};
+    struct stat info {};
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         state.kept.erase(key);
         return nullptr;
@@ -146,3 +147,5 @@ std::uint64_t host_directory_reads() {
 }
 
 }  // namespace win16::kernel::testing
+
+std::uint64_t win16::host_directory_reads() { return win16::kernel::testing::host_directory_reads(); }

@@ -100,9 +100,8 @@ HINSTANCE kernel::load_library(const char* module_name, std::string* why) {
         return loaded;
     }
     if (const ModuleExportTable* table = registered_table(name)) {
-        const HINSTANCE handle =
-            add_module(ModuleRecord{name, "C:\\VMR\\" + name + ".DLL", table->entries, table->count,
-                                    ModuleKind::library, nullptr, 1});
+        const HINSTANCE handle = add_module(ModuleRecord{name, "C:\\VMR\\" + name + ".DLL", table->entries,
+                                                         table->count, ModuleKind::library, nullptr, 1});
         return handle ? handle : fail(kInvalidModule, why, "too many modules are loaded");
     }
     return open_shared_object(name, why);
@@ -137,9 +136,8 @@ FARPROC GetProcAddress(HINSTANCE module, LPCSTR name_or_ordinal) {
         const WORD ordinal = LOWORD(reinterpret_cast<std::uintptr_t>(name_or_ordinal));
         found = std::find_if(begin, end, [&](const ModuleExport& e) { return e.ordinal == ordinal; });
     } else {
-        found = std::find_if(begin, end, [&](const ModuleExport& e) {
-            return e.name && strcasecmp(e.name, name_or_ordinal) == 0;
-        });
+        found = std::find_if(begin, end,
+                             [&](const ModuleExport& e) { return e.name && strcasecmp(e.name, name_or_ordinal) == 0; });
     }
     return found != end ? found->address : nullptr;
 }

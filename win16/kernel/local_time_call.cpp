@@ -18,9 +18,12 @@ WORD day_of_week(int year, int month, int day) {
 void GetLocalTime(SYSTEMTIME* time) {
     if (!time) return;
     const win16::LocalTime now = win16::local_time();
-    *time = SYSTEMTIME{static_cast<WORD>(now.year),   static_cast<WORD>(now.month),
+    *time = SYSTEMTIME{static_cast<WORD>(now.year),
+                       static_cast<WORD>(now.month),
                        day_of_week(now.year, now.month, now.day),
-                       static_cast<WORD>(now.day),    static_cast<WORD>(now.hour),
-                       static_cast<WORD>(now.minute), static_cast<WORD>(now.second),
+                       static_cast<WORD>(now.day),
+                       static_cast<WORD>(now.hour),
+                       static_cast<WORD>(now.minute),
+                       static_cast<WORD>(now.second),
                        0};
 }

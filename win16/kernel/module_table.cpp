@@ -20,8 +20,8 @@ constexpr std::size_t kMaxModules = 256;
 std::vector<std::optional<ModuleRecord>> make_table() {
     const ModuleExportTable& kernel = kernel_export_table();
     std::vector<std::optional<ModuleRecord>> table;
-    table.push_back(ModuleRecord{kernel.module_name, "C:\\WINDOWS\\SYSTEM\\KRNL386.EXE", kernel.entries,
-                                 kernel.count, ModuleKind::builtin});
+    table.push_back(ModuleRecord{kernel.module_name, "C:\\WINDOWS\\SYSTEM\\KRNL386.EXE", kernel.entries, kernel.count,
+                                 ModuleKind::builtin});
     return table;
 }
 
@@ -30,9 +30,7 @@ std::vector<std::optional<ModuleRecord>>& modules() {
     return table;
 }
 
-HINSTANCE handle_of_slot(std::size_t slot) {
-    return HINSTANCE(static_cast<WORD>(kFirstHandle + slot * kHandleStep));
-}
+HINSTANCE handle_of_slot(std::size_t slot) { return HINSTANCE(static_cast<WORD>(kFirstHandle + slot * kHandleStep)); }
 
 std::optional<std::size_t> slot_of_handle(HINSTANCE handle) {
     if (handle.value < kFirstHandle || (handle.value - kFirstHandle) % kHandleStep != 0) return std::nullopt;

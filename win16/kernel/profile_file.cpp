@@ -85,8 +85,8 @@ Descriptor create_temporary_beside(const fs::path& target, fs::path& temporary) 
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Not a DOS name, so the program never sees it.
-        temporary = target.parent_path() / (target.filename().string() + "." + std::to_string(::getpid()) +
-                                            "." + std::to_string(serial++) + ".tmp");
+        temporary = target.parent_path() / (target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                            std::to_string(serial++) + ".tmp");
         // WIN.INI holds the password's stored form: no one else may read it, not even briefly.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return Descriptor(fd);
@@ -141,7 +141,8 @@ bool is_temporary_of(std::string_view name, std::string_view target_name) {
     }
     name = name.substr(target_name.size() + 1, name.size() - target_name.size() - 1 - suffix.size());
     const auto is_number = [](std::string_view digits) {
-        return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !digits.empty() &&
+               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     const std::size_t dot = name.find('.');
     return dot != std::string_view::npos && is_number(name.substr(0, dot)) && is_number(name.substr(dot + 1));
@@ -192,7 +193,7 @@ ProfileRead read_profile_file(const fs::path& path, std::string& text, ChangeSta
     // O_NONBLOCK: a FIFO under that name must not hang the program.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return errno == ENOENT ? ProfileRead::missing : ProfileRead::failed;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ProfileRead::failed;
     if (stamp != nullptr) *stamp = change_stamp_of(info);
     // Never more than the limit and one byte, whatever size the file claims or grows to.
@@ -238,7 +239,7 @@ bool update_profile_file(const std::function<std::optional<std::string>(std::str
 
     // An existing file keeps its owner's bits; whatever it gave others is taken back.
     std::optional<mode_t> mode;
-    struct stat info{};
+    struct stat info {};
     if (read == ProfileRead::ok && ::stat(path->c_str(), &info) == 0) mode = info.st_mode & 0700;
     return replace_file(replacement_target(*path), *updated, mode);
 }

@@ -45,7 +45,7 @@ std::shared_ptr<const std::string> profile_text() {
     const std::lock_guard lock(state.mutex);
     // The clock first: whatever changes after the stat is stamped no earlier than this.
     const timespec clock = stamp_clock_now();
-    struct stat info{};
+    struct stat info {};
     if (::stat(path->c_str(), &info) != 0) {
         state.kept.reset();
         return empty_text();

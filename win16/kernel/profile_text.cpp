@@ -14,9 +14,9 @@ struct Line {
     std::size_t content_end = 0;  // before "\r\n" or "\n"
     std::size_t end = 0;          // after the line break, if there is one
     LineKind kind = LineKind::other;
-    std::string_view name;         // section or key name, trimmed
-    std::size_t value_begin = 0;   // first byte of the value, after the blanks that follow '='
-    std::string_view value;        // trimmed
+    std::string_view name;        // section or key name, trimmed
+    std::size_t value_begin = 0;  // first byte of the value, after the blanks that follow '='
+    std::string_view value;       // trimmed
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }

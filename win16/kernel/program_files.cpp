@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "kernel/dos_paths.h"
 #include "win16/runtime.h"
 
 namespace win16 {
@@ -46,5 +47,10 @@ std::filesystem::path help_dir() {
 }
 
 void set_help_dir(const std::filesystem::path& dir) { chosen_help_dir = dir; }
+
+std::optional<std::filesystem::path> resolve_help_file(const std::string& name) {
+    const bool bare = name.find_first_of("\\/:") == std::string::npos;
+    return bare ? kernel::find_host_entry(help_dir(), name) : resolve_dos_path(name);
+}
 
 }  // namespace win16

@@ -59,8 +59,7 @@ bool bind_imports(LoadedProgram& loaded, std::string* error) {
         }
         const HINSTANCE library = library_for(loaded, import.module_name, error);
         if (!library) return false;
-        const FARPROC address =
-            GetProcAddress(library, import.name ? import.name : MAKEINTRESOURCE(import.ordinal));
+        const FARPROC address = GetProcAddress(library, import.name ? import.name : MAKEINTRESOURCE(import.ordinal));
         if (!address) {
             *error = "module " + kernel::find_module(library)->name + " has no entry " + describe_entry(import);
             return false;

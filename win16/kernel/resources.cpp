@@ -106,13 +106,17 @@ const Resource* find_kind(HINSTANCE instance, LPCSTR name, std::span<const Resou
 
 }  // namespace
 
-const MenuResource* find_menu(HINSTANCE instance, LPCSTR name) { return find_kind(instance, name, &ResourceTable::menus); }
+const MenuResource* find_menu(HINSTANCE instance, LPCSTR name) {
+    return find_kind(instance, name, &ResourceTable::menus);
+}
 
 const DialogResource* find_dialog(HINSTANCE instance, LPCSTR name) {
     return find_kind(instance, name, &ResourceTable::dialogs);
 }
 
-const IconResource* find_icon(HINSTANCE instance, LPCSTR name) { return find_kind(instance, name, &ResourceTable::icons); }
+const IconResource* find_icon(HINSTANCE instance, LPCSTR name) {
+    return find_kind(instance, name, &ResourceTable::icons);
+}
 
 const BitmapResource* find_bitmap(HINSTANCE instance, LPCSTR name) {
     return find_kind(instance, name, &ResourceTable::bitmaps);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "kernel/quoted_text.h"
+#include "base/quoted_text.h"
 #include "win16/kernel.h"
 #include "win16/runtime.h"
 
@@ -57,7 +57,7 @@ bool make_private_dirs(const fs::path& dir, std::string* error) {
 
 // An existing directory (a link to one will do), else why not.
 bool usable_dir(const fs::path& dir, const char* named_by, std::string* error) {
-    struct stat info{};
+    struct stat info {};
     const std::string which = "the Windows directory " + quote(dir.string(), 4096) + " (" + named_by + ")";
     if (::stat(dir.c_str(), &info) != 0) {
         *error = which + (errno == ENOENT ? std::string(" does not exist") : ": " + errno_text(errno));

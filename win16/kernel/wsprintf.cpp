@@ -51,8 +51,7 @@ void put_field(Output& out, const Conversion& conv, const char* text, std::size_
     if (conv.left) out.pad(' ', fill);
 }
 
-void put_number(Output& out, const Conversion& conv, std::uint32_t magnitude, bool negative, int base,
-                bool upper) {
+void put_number(Output& out, const Conversion& conv, std::uint32_t magnitude, bool negative, int base, bool upper) {
     const char* digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[16];
     int digit_count = 0;
@@ -104,10 +103,14 @@ int wvsprintfn(LPSTR dest, int size, LPCSTR format, va_list args) {
         ++p;
         Conversion conv;
         for (;; ++p) {
-            if (*p == '-') conv.left = true;
-            else if (*p == '#') conv.alternate = true;
-            else if (*p == '0') conv.zero_pad = true;
-            else break;
+            if (*p == '-')
+                conv.left = true;
+            else if (*p == '#')
+                conv.alternate = true;
+            else if (*p == '0')
+                conv.zero_pad = true;
+            else
+                break;
         }
         conv.width = parse_count(p);
         if (*p == '.') {
@@ -121,16 +124,14 @@ int wvsprintfn(LPSTR dest, int size, LPCSTR format, va_list args) {
         // Every argument is read as an int: WORD, int and char arrive promoted to int, and
         // DWORD and LONG are int-sized. A short form keeps the low 16 bits.
         switch (*p) {
-            case '\0':
-                return out.finish();
+            case '\0': return out.finish();
             case 'd':
             case 'i': {
                 const int raw = va_arg(args, int);
                 const std::int32_t value = conv.long_arg ? static_cast<std::int32_t>(raw)
                                                          : static_cast<std::int16_t>(raw);
                 const std::int64_t wide = value;
-                put_number(out, conv, static_cast<std::uint32_t>(wide < 0 ? -wide : wide), wide < 0, 10,
-                           false);
+                put_number(out, conv, static_cast<std::uint32_t>(wide < 0 ? -wide : wide), wide < 0, 10, false);
                 break;
             }
             case 'u':
@@ -149,9 +150,8 @@ int wvsprintfn(LPSTR dest, int size, LPCSTR format, va_list args) {
             case 's': {
                 const char* text = va_arg(args, const char*);
                 if (!text) text = "(null)";
-                const std::size_t length =
-                    conv.precision >= 0 ? strnlen(text, static_cast<std::size_t>(conv.precision))
-                                        : std::strlen(text);
+                const std::size_t length = conv.precision >= 0 ? strnlen(text, static_cast<std::size_t>(conv.precision))
+                                                               : std::strlen(text);
                 put_field(out, conv, text, length);
                 break;
             }

@@ -34,7 +34,8 @@ void release_all(Membership& m) {
     m.holding.clear();
 }
 
-bool join(std::string_view name, const std::filesystem::path& windows_dir, std::string* error, std::string_view desktop) {
+bool join(std::string_view name, const std::filesystem::path& windows_dir, std::string* error,
+          std::string_view desktop) {
     leave();
     auto root = registry_root(std::getenv("XDG_RUNTIME_DIR"), "/tmp", error);
     if (!root) return false;
@@ -73,7 +74,7 @@ void leave() {
     release_all(*m);
     m->registry.withdraw();
     const std::filesystem::path dir = m->registry.dir();
-    m.reset();  // closes and removes the socket
+    m.reset();             // closes and removes the socket
     ::rmdir(dir.c_str());  // only when no other program is left in it
 }
 

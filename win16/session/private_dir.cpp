@@ -18,7 +18,7 @@ std::string describe(const std::filesystem::path& dir, const std::string& proble
 // A directory we create something in must not let others swap our entry for theirs: it is
 // ours or root's, and others cannot write to it unless the sticky bit protects each entry.
 bool safe_parent(const std::filesystem::path& dir, std::string* error) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         *error = describe(dir, "is not a directory");
         return false;
@@ -42,7 +42,7 @@ bool make_private_dir(const std::filesystem::path& dir, std::string* error) {
         return false;
     }
     // lstat, not stat: a symbolic link could lead anywhere, someone else's directory included.
-    struct stat st{};
+    struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) {
         *error = describe(dir, std::string("cannot read: ") + std::strerror(errno));
         return false;

@@ -23,8 +23,7 @@ namespace win16::session {
 
 // What tells sessions apart: the name given on the command line, else the canonical path
 // of the Windows directory; and the desktop, when the host names one.
-std::string session_key(std::string_view name, const std::filesystem::path& windows_dir,
-                        std::string_view desktop = {});
+std::string session_key(std::string_view name, const std::filesystem::path& windows_dir, std::string_view desktop = {});
 // A file name for the key: 16 hex digits of its hash (the key itself is kept in every
 // entry, so that a hash collision cannot join two sessions).
 std::string session_dir_name(std::string_view key);

@@ -34,7 +34,8 @@ public:
         if (out.fill(path.native())) return out;
         out.dir_ = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (out.dir_ < 0) return std::nullopt;
-        if (!out.fill("/proc/self/fd/" + std::to_string(out.dir_) + "/" + path.filename().string())) return std::nullopt;
+        if (!out.fill("/proc/self/fd/" + std::to_string(out.dir_) + "/" + path.filename().string()))
+            return std::nullopt;
         return out;
     }
     PathAddress(PathAddress&& other) noexcept : address_(other.address_), dir_(other.dir_) { other.dir_ = -1; }
@@ -161,7 +162,8 @@ std::optional<Request> parse_request(std::string_view text) {
     return request;
 }
 
-RequestSocket::RequestSocket(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)), owner_(::getpid()) {}
+RequestSocket::RequestSocket(int fd, std::filesystem::path path)
+    : fd_(fd), path_(std::move(path)), owner_(::getpid()) {}
 
 std::unique_ptr<RequestSocket> RequestSocket::open(const std::filesystem::path& path, std::string* error) {
     const auto address = PathAddress::of(path);
@@ -205,9 +207,11 @@ std::vector<Request> RequestSocket::take_requests() {
 
 void RequestSocket::answer(const Request& request, std::string_view word) {
     if (request.reply_to.empty()) return;
-    const std::string text = std::to_string(request.serial) + " " + std::string(word) + " " + std::to_string(request.hwnd);
+    const std::string text = std::to_string(request.serial) + " " + std::string(word) + " " +
+                             std::to_string(request.hwnd);
     ::sendto(fd_, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-             reinterpret_cast<const sockaddr*>(request.reply_to.data()), static_cast<socklen_t>(request.reply_to.size()));
+             reinterpret_cast<const sockaddr*>(request.reply_to.data()),
+             static_cast<socklen_t>(request.reply_to.size()));
 }
 
 AskingSocket::AskingSocket(int fd) : fd_(fd) {}
@@ -258,7 +262,8 @@ Answer AskingSocket::ask(const std::filesystem::path& socket, pid_t peer, Reques
         pollfd readable{fd_, POLLIN, 0};
         if (::poll(&readable, 1, static_cast<int>(std::min(left, kLookAgain).count())) > 0) {
             while (auto received = receive(fd_)) {
-                if (!received->sender || received->sender->uid != ::geteuid() || received->sender->pid != peer) continue;
+                if (!received->sender || received->sender->uid != ::geteuid() || received->sender->pid != peer)
+                    continue;
                 const auto words = split_words(received->text);
                 std::uint32_t answered = 0;
                 WORD about = 0;

@@ -4,7 +4,7 @@
 // and WM_ACTIVATE; then, if the focus is not inside the new window, WM_KILLFOCUS and
 // WM_SETFOCUS move it there (a minimised window takes no focus).
 #include "user/delivery.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 #include "win16/runtime.h"
 
@@ -78,7 +78,7 @@ Window* next_window_to_activate(const Window* leaving) {
 }
 
 void activate(Window* w, WPARAM how) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND old_active = s.active;
     HWND new_active = w ? w->hwnd : HWND{};
     if (w) z_raise(w);
@@ -92,7 +92,8 @@ void activate(Window* w, WPARAM how) {
     HTASK new_task = w ? w->task : HTASK{};
     if (old_is_ours) {
         deliver(old_active, WM_NCACTIVATE, FALSE, 0, false);
-        deliver(old_active, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_active.value, iconic_flag(find(old_active))), false);
+        deliver(old_active, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_active.value, iconic_flag(find(old_active))),
+                false);
     }
     if (new_active && !find(new_active)) {
         s.active = HWND{};  // the window to activate went while the old one let go
@@ -125,7 +126,7 @@ void activate(Window* w, WPARAM how) {
 }
 
 void move_activation_away(Window* w) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND hwnd = w->hwnd;
     if (!is_child_style(*w) && s.active == hwnd) activate(next_window_to_activate(w), WA_ACTIVE);
     w = find(hwnd);
@@ -138,7 +139,7 @@ void move_activation_away(Window* w) {
 }
 
 HWND set_focus(HWND hwnd) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND previous = s.focus;
     Window* w = find(hwnd);
     if (hwnd && (!w || w->foreign)) return HWND{};
@@ -160,7 +161,7 @@ HWND set_focus(HWND hwnd) {
 }
 
 void set_dos_box_active(bool active) {
-    Session& s = session();
+    WmState& s = wm_state();
     Window* box = find(s.dos_box);
     if (active) {
         if (!box) {
@@ -188,13 +189,13 @@ void set_dos_box_active(bool active) {
 using namespace win16::user;
 
 HWND SetFocus(HWND hwnd) { return set_focus(hwnd); }
-HWND GetFocus() { return session().focus; }
-HWND GetActiveWindow() { return session().active; }
+HWND GetFocus() { return wm_state().focus; }
+HWND GetActiveWindow() { return wm_state().active; }
 
 HWND SetActiveWindow(HWND hwnd) {
     Window* w = find(hwnd);
     if (!w || w->foreign || is_child_style(*w)) return HWND{};
-    HWND previous = session().active;
+    HWND previous = wm_state().active;
     activate(w, WA_ACTIVE);
     return previous;
 }

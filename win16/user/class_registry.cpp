@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window.h"
 
 namespace win16::user {

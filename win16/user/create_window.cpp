@@ -4,7 +4,7 @@
 
 #include "user/delivery.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 #include "win16/display.h"
 
@@ -18,7 +18,7 @@ bool is_default(int v) { return v == CW_USEDEFAULT; }
 
 // Windows places default overlapped windows in a cascade from the top-left corner.
 POINT default_position() {
-    int n = session().next_default_position++ % 8;
+    int n = wm_state().next_default_position++ % 8;
     return POINT{static_cast<std::int16_t>(kCascadeStep * (n + 1)), static_cast<std::int16_t>(kCascadeStep * (n + 1))};
 }
 
@@ -108,10 +108,12 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
     }
     if (!(w = find(hwnd))) return HWND{};
     w->created = true;
-    deliver(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(width(w->client)), static_cast<WORD>(height(w->client))));
+    deliver(hwnd, WM_SIZE, SIZE_RESTORED,
+            MAKELPARAM(static_cast<WORD>(width(w->client)), static_cast<WORD>(height(w->client))));
     if (!(w = find(hwnd))) return HWND{};
-    deliver(hwnd, WM_MOVE, 0,
-            MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)));
+    deliver(
+        hwnd, WM_MOVE, 0,
+        MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)));
     if (child && !(ex_style & WS_EX_NOPARENTNOTIFY)) {
         deliver(parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value, menu.value));
     }
@@ -121,7 +123,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
     return find(hwnd) ? hwnd : HWND{};
 }
 
-HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent,
-                  HMENU menu, HINSTANCE instance, void* param) {
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx, int cy, HWND parent, HMENU menu,
+                  HINSTANCE instance, void* param) {
     return CreateWindowEx(0, class_name, title, style, x, y, cx, cy, parent, menu, instance, param);
 }

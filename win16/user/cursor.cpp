@@ -3,7 +3,7 @@
 
 #include "user/cursor_shapes.h"
 #include "win16/host.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 #include "win16/host.h"
 #include "win16/inspect.h"
@@ -40,24 +40,24 @@ std::string cursor_shape_name(HCURSOR cursor) {
 }
 
 void release_capture_of(HWND hwnd) {
-    if (session().capture == hwnd) session().capture = HWND{};
+    if (wm_state().capture == hwnd) wm_state().capture = HWND{};
 }
 
-void note_pointer_position(POINT pt) { session().cursor.pos = pt; }
+void note_pointer_position(POINT pt) { wm_state().cursor.pos = pt; }
 
 }  // namespace win16::user
 
 using namespace win16::user;
 
 int ShowCursor(BOOL show) {
-    int& count = session().cursor.show_count;
+    int& count = wm_state().cursor.show_count;
     count += show ? 1 : -1;
     return count;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR previous = session().cursor.current;
-    session().cursor.current = cursor;
+    HCURSOR previous = wm_state().cursor.current;
+    wm_state().cursor.current = cursor;
     // Windows changed the pointer at once, also in the middle of a long operation.
     if (!(cursor == previous) && win16::host::installed()) win16::host::current().cursor_changed();
     return previous;
@@ -79,11 +79,11 @@ void GetCursorPos(POINT* point) {
             return;
         }
     }
-    *point = session().cursor.pos;
+    *point = wm_state().cursor.pos;
 }
 
 HWND SetCapture(HWND hwnd) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND previous = s.capture;
     Window* w = find(hwnd);
     if (!w || w->foreign) return previous;
@@ -91,6 +91,6 @@ HWND SetCapture(HWND hwnd) {
     return previous;
 }
 
-void ReleaseCapture() { session().capture = HWND{}; }
+void ReleaseCapture() { wm_state().capture = HWND{}; }
 
-HWND GetCapture() { return session().capture; }
+HWND GetCapture() { return wm_state().capture; }

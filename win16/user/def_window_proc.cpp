@@ -4,7 +4,7 @@
 
 #include "user/delivery.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/sys_command.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
@@ -64,7 +64,7 @@ HWND top_level_handle(HWND hwnd) {
 }
 
 LRESULT system_key(Window& w, UINT message, WPARAM vk, LPARAM lParam) {
-    Session& s = session();
+    WmState& s = wm_state();
     bool alt = (static_cast<DWORD>(lParam) & (1u << 29)) != 0;
     if (message == WM_SYSKEYDOWN) {
         s.alt_alone = vk == VK_MENU;
@@ -92,17 +92,12 @@ LRESULT nc_button_down(Window& w, WPARAM hit, LPARAM screen_point) {
             }
             SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
             return 0;
-        case HTSYSMENU:
-            SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTSYSMENU, 0);
-            return 0;
-        case HTMENU:
-            SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTMENU, screen_point);
-            return 0;
+        case HTSYSMENU: SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTSYSMENU, 0); return 0;
+        case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, kScMouseMenu | HTMENU, screen_point); return 0;
         case HTMINBUTTON:
             if (track_box_press(hwnd, minimize_box_rect(w))) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -136,12 +131,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = find(hwnd);
     if (!w || w->foreign) return 0;
     switch (message) {
-        case WM_NCCREATE:
-            return TRUE;
+        case WM_NCCREATE: return TRUE;
         case WM_NCCALCSIZE: {
             auto* r = reinterpret_cast<RECT*>(lParam);
             if (!r) return 0;
-            RECT client = client_area_for(frame_parts(w->style, w->ex_style, static_cast<bool>(w->menu)), width(*r), height(*r));
+            RECT client = client_area_for(frame_parts(w->style, w->ex_style, static_cast<bool>(w->menu)), width(*r),
+                                          height(*r));
             if (w->placement == Placement::Minimized) client = icon_area(width(*r));
             *r = offset(client, r->left, r->top);
             return 0;
@@ -149,9 +144,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST:
             return hit_test(*w, POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
                                       static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)))});
-        case WM_NCPAINT:
-            paint_nonclient(hwnd);
-            return 0;
+        case WM_NCPAINT: paint_nonclient(hwnd); return 0;
         case WM_NCACTIVATE:
             w->nc_active = wParam != FALSE;
             paint_nonclient(hwnd);
@@ -164,42 +157,29 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (LRESULT r = deliver(w->parent, WM_MOUSEACTIVATE, wParam, lParam, false)) return r;
             }
             return MA_ACTIVATE;
-        case WM_SETCURSOR:
-            return set_cursor_default(*w, wParam, lParam);
+        case WM_SETCURSOR: return set_cursor_default(*w, wParam, lParam);
         case WM_SETTEXT:
             w->title = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if (really_visible(*w)) paint_nonclient(hwnd);
             return TRUE;
-        case WM_GETTEXT:
-            return get_text(*w, wParam, lParam);
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(w->title.size());
+        case WM_GETTEXT: return get_text(*w, wParam, lParam);
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->title.size());
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_ERASEBKGND:
-            return erase_background(*w, HDC(wParam));
-        case WM_CLOSE:
-            DestroyWindow(hwnd);
-            return 0;
+        case WM_ERASEBKGND: return erase_background(*w, HDC(wParam));
+        case WM_CLOSE: DestroyWindow(hwnd); return 0;
         case WM_QUERYENDSESSION:
-        case WM_QUERYOPEN:
-            return TRUE;
-        case WM_SYSCOMMAND:
-            return sys_command(hwnd, wParam, lParam);
-        case WM_NCLBUTTONDOWN:
-            return nc_button_down(*w, wParam, lParam);
-        case WM_NCLBUTTONDBLCLK:
-            return nc_double_click(*w, wParam, lParam);
+        case WM_QUERYOPEN: return TRUE;
+        case WM_SYSCOMMAND: return sys_command(hwnd, wParam, lParam);
+        case WM_NCLBUTTONDOWN: return nc_button_down(*w, wParam, lParam);
+        case WM_NCLBUTTONDBLCLK: return nc_double_click(*w, wParam, lParam);
         case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-            return system_key(*w, message, wParam, lParam);
-        case WM_KEYDOWN:
-            session().alt_alone = false;
-            return 0;
+        case WM_SYSKEYUP: return system_key(*w, message, wParam, lParam);
+        case WM_KEYDOWN: wm_state().alt_alone = false; return 0;
         case WM_SYSCHAR:
             if (wParam == VK_RETURN && w->placement == Placement::Minimized) {
                 SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -214,9 +194,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             // A stock brush in the window colour: nothing for the caller to delete.
             return static_cast<LRESULT>(GetStockObject(WHITE_BRUSH).value);
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
-void MessageBeep(UINT) { ++session().beeps; }
+void MessageBeep(UINT) { ++wm_state().beeps; }

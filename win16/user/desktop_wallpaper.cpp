@@ -75,8 +75,8 @@ void paint_desktop(HDC screen, HBITMAP picture, bool tiled) {
             }
         }
     } else {
-        BitBlt(screen, (mode.width - size.bmWidth) / 2, (mode.height - size.bmHeight) / 2, size.bmWidth,
-               size.bmHeight, memory, 0, 0, SRCCOPY);
+        BitBlt(screen, (mode.width - size.bmWidth) / 2, (mode.height - size.bmHeight) / 2, size.bmWidth, size.bmHeight,
+               memory, 0, 0, SRCCOPY);
     }
     SelectObject(memory, previous);
     DeleteDC(memory);

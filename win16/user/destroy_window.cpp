@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "user/delivery.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 
 namespace win16::user {
@@ -32,7 +32,7 @@ void free_window(HWND hwnd) {
     kill_window_timers(hwnd);
     forget_messages(hwnd);
     release_capture_of(hwnd);
-    Session& s = session();
+    WmState& s = wm_state();
     if (s.focus == hwnd) s.focus = HWND{};
     if (s.active == hwnd) s.active = HWND{};
     if (s.previous_active == hwnd) s.previous_active = HWND{};

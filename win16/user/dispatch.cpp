@@ -2,7 +2,7 @@
 // window procedures by a direct call on the one thread, nested as deeply as they are sent.
 #include "user/delivery.h"
 #include "user/keyboard_chars.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 
 namespace win16::user {
 
@@ -12,7 +12,7 @@ LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool post
     Window* w = find(hwnd);
     if (!w || w->foreign || !w->proc) return 0;
     WNDPROC proc = w->proc;
-    Session& s = session();
+    WmState& s = wm_state();
     if (s.observer) s.observer(inspect::Delivery{hwnd, message, wParam, lParam, posted});
     return proc(hwnd, message, wParam, lParam);
 }

@@ -71,7 +71,8 @@ HWND stand_in_for(const session::ProcessEntry& entry, const session::PublishedWi
         stand_ins()[w->hwnd.value] = StandIn{entry.process, published.hwnd, w};
     }
     w->title = published.title;
-    w->style = WS_OVERLAPPED | WS_CAPTION | (published.visible ? WS_VISIBLE : 0) | (published.minimized ? WS_MINIMIZE : 0);
+    w->style = WS_OVERLAPPED | WS_CAPTION | (published.visible ? WS_VISIBLE : 0) |
+               (published.minimized ? WS_MINIMIZE : 0);
     w->placement = published.minimized ? Placement::Minimized : Placement::Normal;
     return w->hwnd;
 }
@@ -82,9 +83,9 @@ constexpr std::chrono::milliseconds kPatience{1000};
 
 // Asks the program of `process` about its window `hwnd`: the registry may lag behind it.
 session::Answer ask(session::Membership& m, const session::ProcessId& process, session::RequestKind kind, WORD hwnd) {
-    const session::Answer answer =
-        m.asker->ask(m.registry.socket_path(process.pid), process.pid, kind, hwnd, kPatience,
-                     [&] { return session::is_alive(process) && m.registry.has_entry(process.pid); });
+    const session::Answer answer = m.asker->ask(
+        m.registry.socket_path(process.pid), process.pid, kind, hwnd, kPatience,
+        [&] { return session::is_alive(process) && m.registry.has_entry(process.pid); });
     if (answer.outcome == session::AskOutcome::silent) {
         std::fprintf(stderr, "win16 session: program %d did not answer within a second and is taken as gone\n",
                      static_cast<int>(process.pid));
@@ -109,7 +110,7 @@ HWND find_session_window(LPCSTR class_name, LPCSTR title) {
             if (title && !same_text_ignoring_case(w.title, title)) continue;
             const session::Answer answer = ask(*m, entry.process, session::RequestKind::find, w.hwnd);
             if (answer.outcome != session::AskOutcome::answered) break;  // none of its windows count
-            if (answer.word != "found") continue;  // gone since it last published its windows
+            if (answer.word != "found") continue;                        // gone since it last published its windows
             // It now keeps that window for us until we let it go (see serve_requests).
             if (std::find(m->holding.begin(), m->holding.end(), entry.process) == m->holding.end()) {
                 m->holding.push_back(entry.process);

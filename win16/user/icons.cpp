@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "user/icons.h"
 
 #include <array>
 #include <cstring>
@@ -39,8 +39,7 @@ std::vector<BYTE> dib_header(int width, int height, int bits, std::span<const RG
 }
 
 // A bitmap blitted with a raster operation: the mask with SRCAND, the colours with SRCINVERT.
-void blit_dib(HDC dc, int x, int y, int width, int height, const std::vector<BYTE>& info, const BYTE* bits,
-              DWORD rop) {
+void blit_dib(HDC dc, int x, int y, int width, int height, const std::vector<BYTE>& info, const BYTE* bits, DWORD rop) {
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(info.data());
     HBITMAP bitmap = CreateDIBitmap(dc, header, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(info.data()),
                                     DIB_RGB_COLORS);
@@ -57,8 +56,8 @@ void draw_resource(HDC dc, int x, int y, const IconResource& icon) {
     static constexpr RGBQUAD kMaskColors[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     blit_dib(dc, x, y, icon.width, icon.height, dib_header(icon.width, icon.height, 1, kMaskColors),
              icon.mask_bits.data(), SRCAND);
-    blit_dib(dc, x, y, icon.width, icon.height,
-             dib_header(icon.width, icon.height, icon.bits_per_pixel, icon.colors), icon.color_bits.data(), SRCINVERT);
+    blit_dib(dc, x, y, icon.width, icon.height, dib_header(icon.width, icon.height, icon.bits_per_pixel, icon.colors),
+             icon.color_bits.data(), SRCINVERT);
 }
 
 // The system icons are drawn rather than stored: a white sign on a coloured disc.
@@ -66,11 +65,26 @@ void draw_system(HDC dc, int x, int y, WORD id) {
     COLORREF disc = RGB(0, 0, 255);
     char sign = 'i';
     switch (id) {
-    case 32513: disc = RGB(255, 0, 0); sign = 'X'; break;     // IDI_HAND
-    case 32514: disc = RGB(0, 128, 0); sign = '?'; break;     // IDI_QUESTION
-    case 32515: disc = RGB(255, 255, 0); sign = '!'; break;   // IDI_EXCLAMATION
-    case 32516: disc = RGB(0, 0, 255); sign = 'i'; break;     // IDI_ASTERISK
-    default: disc = RGB(255, 255, 255); sign = ' '; break;    // IDI_APPLICATION
+        case 32513:
+            disc = RGB(255, 0, 0);
+            sign = 'X';
+            break;  // IDI_HAND
+        case 32514:
+            disc = RGB(0, 128, 0);
+            sign = '?';
+            break;  // IDI_QUESTION
+        case 32515:
+            disc = RGB(255, 255, 0);
+            sign = '!';
+            break;  // IDI_EXCLAMATION
+        case 32516:
+            disc = RGB(0, 0, 255);
+            sign = 'i';
+            break;  // IDI_ASTERISK
+        default:
+            disc = RGB(255, 255, 255);
+            sign = ' ';
+            break;  // IDI_APPLICATION
     }
     const int c = kIconSize / 2;
     for (int row = 0; row < kIconSize; ++row) {
@@ -78,8 +92,10 @@ void draw_system(HDC dc, int x, int y, WORD id) {
             const int dx = col - c;
             const int dy = row - c;
             const int d = dx * dx + dy * dy;
-            if (d <= 14 * 14) SetPixel(dc, x + col, y + row, disc);
-            else if (d <= 15 * 15) SetPixel(dc, x + col, y + row, RGB(0, 0, 0));
+            if (d <= 14 * 14)
+                SetPixel(dc, x + col, y + row, disc);
+            else if (d <= 15 * 15)
+                SetPixel(dc, x + col, y + row, RGB(0, 0, 0));
         }
     }
     if (sign == ' ') return;

@@ -5,7 +5,7 @@
 
 #include "user/delivery.h"
 #include "user/keyboard_chars.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 #include "win16/inspect.h"
 
@@ -16,16 +16,16 @@ namespace {
 constexpr int kDoubleClickDistance = 4;
 
 LPARAM key_lparam(WORD vk, bool alt, bool was_down, bool up) {
-    DWORD l = 1;                                   // repeat count
-    l |= static_cast<DWORD>(vk & 0xFF) << 16;      // stands in for the scan code
-    if (alt) l |= 1u << 29;                        // context code
-    if (was_down || up) l |= 1u << 30;             // previous key state
-    if (up) l |= 1u << 31;                         // transition state
+    DWORD l = 1;                               // repeat count
+    l |= static_cast<DWORD>(vk & 0xFF) << 16;  // stands in for the scan code
+    if (alt) l |= 1u << 29;                    // context code
+    if (was_down || up) l |= 1u << 30;         // previous key state
+    if (up) l |= 1u << 31;                     // transition state
     return static_cast<LPARAM>(l);
 }
 
 void route_key(const host::InputEvent& e) {
-    Session& s = session();
+    WmState& s = wm_state();
     bool down = e.kind == host::InputKind::KeyDown;
     WORD vk = e.vk & 0xFF;
     bool was_down = s.keys_down[vk];
@@ -49,7 +49,7 @@ void route_key(const host::InputEvent& e) {
 }
 
 void route_char(const host::InputEvent& e) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND target = s.focus ? s.focus : s.active;
     Window* w = find(target);
     if (!w || w->foreign || !really_enabled(*w) || e.ch == 0) return;
@@ -63,7 +63,7 @@ bool point_in_window(const Window& w, POINT pt) {
     return contains(r, pt);
 }
 
-WPARAM button_state(const Session& s) {
+WPARAM button_state(const WmState& s) {
     WPARAM k = 0;
     if (s.keys_down[VK_LBUTTON]) k |= MK_LBUTTON;
     if (s.keys_down[VK_RBUTTON]) k |= MK_RBUTTON;
@@ -92,7 +92,7 @@ WORD button_key(host::MouseButton b) {
 }
 
 // A second press of the same button on the same window, soon and near enough.
-bool is_double_click(Session& s, HWND target, UINT message, POINT pt) {
+bool is_double_click(WmState& s, HWND target, UINT message, POINT pt) {
     const ButtonClick& last = s.last_click;
     bool dbl = last.hwnd == target && last.message == message && now() - last.time <= GetDoubleClickTime() &&
                std::abs(pt.x - last.pt.x) <= kDoubleClickDistance && std::abs(pt.y - last.pt.y) <= kDoubleClickDistance;
@@ -104,7 +104,7 @@ bool is_double_click(Session& s, HWND target, UINT message, POINT pt) {
 }
 
 void route_mouse(UINT client_message, POINT pt) {
-    Session& s = session();
+    WmState& s = wm_state();
     HWND target;
     LRESULT hit = HTCLIENT;
     bool captured = static_cast<bool>(s.capture);
@@ -121,11 +121,13 @@ void route_mouse(UINT client_message, POINT pt) {
         if (!really_enabled(*w)) return;
         hit = deliver(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), false);
         if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT) {
-            deliver(target, WM_SETCURSOR, target.value, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
+            deliver(target, WM_SETCURSOR, target.value,
+                    MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
             return;
         }
     }
-    bool press = client_message == WM_LBUTTONDOWN || client_message == WM_RBUTTONDOWN || client_message == WM_MBUTTONDOWN;
+    bool press = client_message == WM_LBUTTONDOWN || client_message == WM_RBUTTONDOWN ||
+                 client_message == WM_MBUTTONDOWN;
     if (press && !captured) {
         Window* w = find(target);
         Window* top = w ? top_level_of(w) : nullptr;
@@ -140,7 +142,8 @@ void route_mouse(UINT client_message, POINT pt) {
     }
     if (!find(target)) return;
     if (!captured)
-        deliver(target, WM_SETCURSOR, target.value, MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
+        deliver(target, WM_SETCURSOR, target.value,
+                MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_message)), false);
     Window* w = find(target);
     if (!w) return;
 
@@ -157,25 +160,21 @@ void route_mouse(UINT client_message, POINT pt) {
     message = client_message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
     // Double clicks on the frame and caption come whatever the class style says.
     if (press && is_double_click(s, target, client_message, pt)) message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
-    queue_input(target, message, static_cast<WPARAM>(hit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    queue_input(target, message, static_cast<WPARAM>(hit),
+                MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
 }
 
 }  // namespace
 
 void inject_input(const host::InputEvent& e) {
-    Session& s = session();
+    WmState& s = wm_state();
     switch (e.kind) {
         case host::InputKind::KeyDown:
-        case host::InputKind::KeyUp:
-            route_key(e);
-            return;
-        case host::InputKind::Char:
-            route_char(e);
-            return;
+        case host::InputKind::KeyUp: route_key(e); return;
+        case host::InputKind::Char: route_char(e); return;
         case host::InputKind::MouseMove:
         case host::InputKind::ButtonDown:
-        case host::InputKind::ButtonUp:
-            break;
+        case host::InputKind::ButtonUp: break;
     }
     s.keys_down[VK_SHIFT] = e.shift;
     s.keys_down[VK_CONTROL] = e.control;
@@ -221,7 +220,7 @@ HWND WindowFromPoint(POINT pt) {
 
 std::int16_t GetKeyState(int vk) {
     if (vk < 0 || vk > 0xFF) return 0;
-    return session().keys_read[static_cast<std::size_t>(vk)] ? static_cast<std::int16_t>(0x8000) : 0;
+    return wm_state().keys_read[static_cast<std::size_t>(vk)] ? static_cast<std::int16_t>(0x8000) : 0;
 }
 
 UINT GetDoubleClickTime() { return 500; }

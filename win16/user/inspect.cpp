@@ -3,7 +3,7 @@
 
 #include "user/cursor_shapes.h"
 #include "user/icons.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window.h"
 
 namespace win16::inspect {
@@ -23,7 +23,7 @@ WindowInfo describe(const Window& w) {
     info.owner = w.owner;
     info.visible = user::really_visible(w);
     info.minimized = w.placement == user::Placement::Minimized;
-    info.active = user::session().active == w.hwnd;
+    info.active = user::wm_state().active == w.hwnd;
     info.enabled = !(w.style & WS_DISABLED);
     POINT o = user::window_origin_on_screen(w);
     info.outer = RECT{o.x, o.y, static_cast<std::int16_t>(o.x + user::width(w.rect)),
@@ -100,13 +100,13 @@ IconPixels icon_pixels(HICON icon) {
     return out;
 }
 
-std::optional<RECT> drag_outline() { return user::session().drag_outline; }
+std::optional<RECT> drag_outline() { return user::wm_state().drag_outline; }
 
-HWND focus() { return user::session().focus; }
-HWND capture() { return user::session().capture; }
+HWND focus() { return user::wm_state().focus; }
+HWND capture() { return user::wm_state().capture; }
 
 CursorInfo cursor() {
-    const auto& c = user::session().cursor;
+    const auto& c = user::wm_state().cursor;
     CursorInfo info;
     info.visible = c.show_count >= 0;
     info.pos = c.pos;
@@ -114,6 +114,8 @@ CursorInfo cursor() {
     return info;
 }
 
-void observe_deliveries(std::function<void(const Delivery&)> observer) { user::session().observer = std::move(observer); }
+void observe_deliveries(std::function<void(const Delivery&)> observer) {
+    user::wm_state().observer = std::move(observer);
+}
 
 }  // namespace win16::inspect

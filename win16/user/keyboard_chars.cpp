@@ -1,6 +1,6 @@
 #include "user/keyboard_chars.h"
 
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "win16/messages.h"
 
 namespace win16::user {
@@ -42,12 +42,12 @@ WORD key_character(WORD vk, char ch, bool typed_by_layout, KeyModifiers modifier
 
 void remember_key_character(WORD vk, WORD character) {
     if (vk > 0xFF) return;
-    session().chars_for_keys[vk] = character;
+    wm_state().chars_for_keys[vk] = character;
 }
 
 BYTE character_for_key(WPARAM vk) {
     if (vk > 0xFF) return 0;
-    WORD c = session().chars_for_keys[vk];
+    WORD c = wm_state().chars_for_keys[vk];
     if (c == kNoCharacter) return 0;
     if (c != 0) return static_cast<BYTE>(c);
     return layout_character(vk, KeyModifiers{});

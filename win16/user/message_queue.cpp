@@ -4,7 +4,7 @@
 
 #include "user/delivery.h"
 #include "user/keyboard_chars.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "win16/host.h"
 #include "win16/kernel.h"
 #include "win16/session.h"
@@ -30,19 +30,18 @@ MSG make_msg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = now();
-    m.pt = session().cursor.pos;
+    m.pt = wm_state().cursor.pos;
     return m;
 }
 
-bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT first, UINT last,
-               bool remove) {
+bool take_from(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     auto it = std::find_if(queue.begin(), queue.end(),
                            [&](const QueuedMessage& q) { return matches(q.msg, filter, first, last); });
     if (it == queue.end()) return false;
     *out = it->msg;
     if (it->character != 0) remember_key_character(it->msg.wParam, it->character);
     if (remove) {
-        if (&queue == &session().input) session().keys_read = it->keys;
+        if (&queue == &wm_state().input) wm_state().keys_read = it->keys;
         queue.erase(it);
     }
     return true;
@@ -53,7 +52,7 @@ bool take_message(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     // Requests of other programs of the session are handled whenever we look at the queue,
     // as Windows delivers messages sent by other tasks inside GetMessage and PeekMessage.
     win16::session::serve_requests();
-    Session& s = session();
+    WmState& s = wm_state();
     if (take_from(s.posted, out, filter, first, last, remove)) return true;
     if (take_from(s.input, out, filter, first, last, remove)) return true;
     if (s.quit_pending && in_range(WM_QUIT, first, last)) {
@@ -86,7 +85,7 @@ bool in_range(UINT message, UINT first, UINT last) {
 DWORD now() { return GetTickCount(); }
 
 bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WORD character) {
-    Session& s = session();
+    WmState& s = wm_state();
     if (s.input.size() >= kInputLimit) return false;
     KeyState keys;
     for (std::size_t vk = 0; vk < keys.size(); ++vk) keys[vk] = s.keys_down[vk];
@@ -95,14 +94,14 @@ bool queue_input(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WORD cha
 }
 
 void forget_messages(HWND hwnd) {
-    Session& s = session();
+    WmState& s = wm_state();
     auto of_window = [hwnd](const QueuedMessage& q) { return q.msg.hwnd == hwnd; };
     s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(), of_window), s.posted.end());
     s.input.erase(std::remove_if(s.input.begin(), s.input.end(), of_window), s.input.end());
 }
 
 bool post_message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Session& s = session();
+    WmState& s = wm_state();
     if (s.posted.size() >= kPostedLimit) return false;
     s.posted.push_back(QueuedMessage{make_msg(hwnd, message, wParam, lParam)});
     return true;
@@ -129,7 +128,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exit_code) {
-    Session& s = session();
+    WmState& s = wm_state();
     s.quit_pending = true;
     s.quit_code = exit_code;
 }

@@ -24,8 +24,8 @@ RECT slot_rect(int index) {
     int column = index % per_row;
     int x = column * kIconSlotWidth;
     int y = screen.height - (row + 1) * kSlotHeight;
-    return RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + kIconSlotWidth),
-                static_cast<std::int16_t>(y + kSlotHeight)};
+    return RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                static_cast<std::int16_t>(x + kIconSlotWidth), static_cast<std::int16_t>(y + kSlotHeight)};
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "user/modal_loop.h"
 
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "win16/user.h"
 
 namespace win16::user {
 
 bool run_modal_loop(const ModalLoop& loop) {
-    Session& s = session();
+    WmState& s = wm_state();
     ++s.modal_depth;
     bool quit = false;
     int quit_code = 0;
@@ -21,11 +21,11 @@ bool run_modal_loop(const ModalLoop& loop) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    --session().modal_depth;
+    --wm_state().modal_depth;
     if (quit) PostQuitMessage(quit_code);
     return !quit;
 }
 
-int modal_depth() { return session().modal_depth; }
+int modal_depth() { return wm_state().modal_depth; }
 
 }  // namespace win16::user

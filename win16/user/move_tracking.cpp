@@ -3,9 +3,9 @@
 // window moves there when the move ends, as in Windows 3.1.
 #include "user/modal_loop.h"
 #include "user/nonclient.h"
-#include "user/session.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
+#include "user/wm_state.h"
 
 namespace win16::user {
 
@@ -40,7 +40,7 @@ bool track_move(HWND hwnd, StartedBy how) {
     int dx = 0;
     int dy = 0;
     bool done = false;
-    const auto show_outline = [&] { session().drag_outline = offset(start_on_screen, dx, dy); };
+    const auto show_outline = [&] { wm_state().drag_outline = offset(start_on_screen, dx, dy); };
     if (how == StartedBy::Mouse) {
         SetCapture(hwnd);
     } else {
@@ -58,7 +58,10 @@ bool track_move(HWND hwnd, StartedBy how) {
                 case VK_UP: dy -= kKeyStep; break;
                 case VK_DOWN: dy += kKeyStep; break;
                 case VK_RETURN: done = true; return true;
-                case VK_ESCAPE: dx = dy = 0; done = true; return true;
+                case VK_ESCAPE:
+                    dx = dy = 0;
+                    done = true;
+                    return true;
                 default: return true;
             }
             show_outline();
@@ -78,7 +81,7 @@ bool track_move(HWND hwnd, StartedBy how) {
         return false;
     };
     run_modal_loop(loop);
-    session().drag_outline.reset();
+    wm_state().drag_outline.reset();
     if (how == StartedBy::Mouse && GetCapture() == hwnd) ReleaseCapture();
     if ((dx == 0 && dy == 0) || !(w = find(hwnd))) return false;
     const RECT to = offset(start, dx, dy);
@@ -108,8 +111,8 @@ bool track_box_press(HWND hwnd, const RECT& box_on_window) {
         Window* w = find(hwnd);
         if (!w) return false;
         POINT o = window_origin_on_screen(*w);
-        return contains(box_on_window, POINT{static_cast<std::int16_t>(screen.x - o.x),
-                                              static_cast<std::int16_t>(screen.y - o.y)});
+        return contains(box_on_window,
+                        POINT{static_cast<std::int16_t>(screen.x - o.x), static_cast<std::int16_t>(screen.y - o.y)});
     };
     SetCapture(hwnd);
     show_box_pressed(hwnd, true);

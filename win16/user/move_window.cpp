@@ -18,7 +18,8 @@ void set_window_rect(Window& target, const RECT& outer, bool repaint) {
     fit_surface(target);
     if (moved) {
         deliver(hwnd, WM_MOVE, 0,
-                MAKELPARAM(static_cast<WORD>(outer.left + target.client.left), static_cast<WORD>(outer.top + target.client.top)),
+                MAKELPARAM(static_cast<WORD>(outer.left + target.client.left),
+                           static_cast<WORD>(outer.top + target.client.top)),
                 false);
     }
     Window* w = find(hwnd);
@@ -67,7 +68,8 @@ void GetWindowRect(HWND hwnd, RECT* rect) {
     *rect = RECT{0, 0, 0, 0};
     if (!w) return;
     POINT o = window_origin_on_screen(*w);
-    *rect = RECT{o.x, o.y, static_cast<std::int16_t>(o.x + width(w->rect)), static_cast<std::int16_t>(o.y + height(w->rect))};
+    *rect = RECT{o.x, o.y, static_cast<std::int16_t>(o.x + width(w->rect)),
+                 static_cast<std::int16_t>(o.y + height(w->rect))};
 }
 
 void ClientToScreen(HWND hwnd, POINT* point) {

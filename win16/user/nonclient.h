@@ -6,8 +6,8 @@
 
 namespace win16::user {
 
-constexpr int kBorderWidth = 1;   // WS_BORDER, and the line around a caption
-constexpr int kFrameWidth = 4;    // WS_THICKFRAME and the modal dialog frame, outer line included
+constexpr int kBorderWidth = 1;     // WS_BORDER, and the line around a caption
+constexpr int kFrameWidth = 4;      // WS_THICKFRAME and the modal dialog frame, outer line included
 constexpr int kCaptionHeight = 19;  // the title bar with its line beneath
 constexpr int kMenuBarHeight = 19;  // one row of menu items with its line beneath
 constexpr int kBoxSize = 18;        // system-menu box and minimise box, square

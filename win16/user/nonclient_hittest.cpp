@@ -49,7 +49,8 @@ LRESULT hit_test(const Window& w, POINT screen) {
     if (parts.menu_bar) {
         int top = parts.frame + (parts.caption ? kCaptionHeight : 0);
         RECT bar{static_cast<std::int16_t>(parts.frame), static_cast<std::int16_t>(top),
-                 static_cast<std::int16_t>(width(w.rect) - parts.frame), static_cast<std::int16_t>(top + kMenuBarHeight)};
+                 static_cast<std::int16_t>(width(w.rect) - parts.frame),
+                 static_cast<std::int16_t>(top + kMenuBarHeight)};
         if (contains(bar, p)) return HTMENU;
     }
     return HTBORDER;

@@ -7,8 +7,7 @@ namespace win16::user {
 
 FrameParts frame_parts(DWORD style, DWORD ex_style, bool has_menu) {
     FrameParts p;
-    bool dialog_frame = (ex_style & kExDlgModalFrame) != 0 ||
-                        (style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME;
+    bool dialog_frame = (ex_style & kExDlgModalFrame) != 0 || (style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME;
     if (dialog_frame || (style & WS_THICKFRAME))
         p.frame = kFrameWidth;
     else if (style & WS_BORDER)

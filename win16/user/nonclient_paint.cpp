@@ -5,9 +5,9 @@
 #include "user/nonclient.h"
 #include "user/nonclient_draw.h"
 #include "user/window_manager.h"
-#include "gdi/window_dc.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::user {
 
@@ -19,23 +19,27 @@ void draw_frame(HDC dc, const Window& w, const FrameParts& parts) {
     int cx = width(w.rect);
     int cy = height(w.rect);
     if (parts.frame == 0) return;
-    outline(dc, RECT{0, 0, static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)}, GetSysColor(COLOR_WINDOWFRAME));
+    outline(dc, RECT{0, 0, static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)},
+            GetSysColor(COLOR_WINDOWFRAME));
     if (parts.frame < kFrameWidth) return;
     COLORREF band = GetSysColor(w.nc_active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
     for (int i = 1; i < parts.frame - 1; ++i)
-        outline(dc, RECT{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(cx - i),
-                         static_cast<std::int16_t>(cy - i)},
+        outline(dc,
+                RECT{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(cx - i),
+                     static_cast<std::int16_t>(cy - i)},
                 band);
     int i = parts.frame - 1;
-    outline(dc, RECT{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(cx - i),
-                     static_cast<std::int16_t>(cy - i)},
+    outline(dc,
+            RECT{static_cast<std::int16_t>(i), static_cast<std::int16_t>(i), static_cast<std::int16_t>(cx - i),
+                 static_cast<std::int16_t>(cy - i)},
             GetSysColor(COLOR_WINDOWFRAME));
 }
 
 void draw_system_box(HDC dc, const RECT& box) {
     fill(dc, box, GetSysColor(COLOR_BTNFACE));
     // The line that parts the box from the title.
-    fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+    fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom},
+         GetSysColor(COLOR_WINDOWFRAME));
     int mid = (box.top + box.bottom) / 2;
     RECT bar{static_cast<std::int16_t>(box.left + 3), static_cast<std::int16_t>(mid - 2),
              static_cast<std::int16_t>(box.right - 4), static_cast<std::int16_t>(mid + 1)};
@@ -46,25 +50,30 @@ void draw_system_box(HDC dc, const RECT& box) {
 
 void draw_minimize_box(HDC dc, const RECT& box, bool pressed) {
     fill(dc, box, GetSysColor(COLOR_BTNFACE));
-    fill(dc, RECT{box.left, box.top, static_cast<std::int16_t>(box.left + 1), box.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+    fill(dc, RECT{box.left, box.top, static_cast<std::int16_t>(box.left + 1), box.bottom},
+         GetSysColor(COLOR_WINDOWFRAME));
     // Raised: white on the top and left, grey shadow on the bottom and right. Pressed: the
     // shadow on the top and left, and the arrow a pixel lower and to the right.
     const COLORREF light = GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
     const COLORREF dark = GetSysColor(pressed ? COLOR_BTNFACE : COLOR_BTNSHADOW);
     fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), box.top, box.right, static_cast<std::int16_t>(box.top + 1)},
          light);
-    fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), box.top, static_cast<std::int16_t>(box.left + 2), box.bottom},
+    fill(dc,
+         RECT{static_cast<std::int16_t>(box.left + 1), box.top, static_cast<std::int16_t>(box.left + 2), box.bottom},
          light);
-    fill(dc, RECT{static_cast<std::int16_t>(box.left + 1), static_cast<std::int16_t>(box.bottom - 1), box.right, box.bottom},
-         dark);
+    fill(
+        dc,
+        RECT{static_cast<std::int16_t>(box.left + 1), static_cast<std::int16_t>(box.bottom - 1), box.right, box.bottom},
+        dark);
     fill(dc, RECT{static_cast<std::int16_t>(box.right - 1), box.top, box.right, box.bottom}, dark);
     // The arrow pointing down, seven pixels wide.
     const int shift = pressed ? 1 : 0;
     int cx = (box.left + box.right) / 2 + shift;
     int top = (box.top + box.bottom) / 2 - 2 + shift;
     for (int row = 0; row < 4; ++row) {
-        fill(dc, RECT{static_cast<std::int16_t>(cx - 3 + row), static_cast<std::int16_t>(top + row),
-                      static_cast<std::int16_t>(cx + 4 - row), static_cast<std::int16_t>(top + row + 1)},
+        fill(dc,
+             RECT{static_cast<std::int16_t>(cx - 3 + row), static_cast<std::int16_t>(top + row),
+                  static_cast<std::int16_t>(cx + 4 - row), static_cast<std::int16_t>(top + row + 1)},
              GetSysColor(COLOR_BTNTEXT));
     }
 }
@@ -92,21 +101,24 @@ void draw_menu_bar(HDC dc, const Window& w, const FrameParts& parts) {
     if (!parts.menu_bar) return;
     int top = parts.frame + (parts.caption ? kCaptionHeight : 0);
     RECT bar{static_cast<std::int16_t>(parts.frame), static_cast<std::int16_t>(top),
-             static_cast<std::int16_t>(width(w.rect) - parts.frame), static_cast<std::int16_t>(top + kMenuBarHeight - 1)};
+             static_cast<std::int16_t>(width(w.rect) - parts.frame),
+             static_cast<std::int16_t>(top + kMenuBarHeight - 1)};
     if (hooks().paint_menu_bar) {
         hooks().paint_menu_bar(w.hwnd, dc, bar);
     } else {
         fill(dc, bar, GetSysColor(COLOR_MENU));
     }
-    fill(dc, RECT{bar.left, bar.bottom, bar.right, static_cast<std::int16_t>(bar.bottom + 1)}, GetSysColor(COLOR_WINDOWFRAME));
+    fill(dc, RECT{bar.left, bar.bottom, bar.right, static_cast<std::int16_t>(bar.bottom + 1)},
+         GetSysColor(COLOR_WINDOWFRAME));
 }
 
 // A class icon that cannot be drawn here is shown as a plain framed tile.
 void draw_default_icon(HDC dc, const RECT& r) {
     fill(dc, r, GetSysColor(COLOR_WINDOW));
     outline(dc, r, GetSysColor(COLOR_WINDOWFRAME));
-    fill(dc, RECT{static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1),
-                  static_cast<std::int16_t>(r.right - 1), static_cast<std::int16_t>(r.top + 7)},
+    fill(dc,
+         RECT{static_cast<std::int16_t>(r.left + 1), static_cast<std::int16_t>(r.top + 1),
+              static_cast<std::int16_t>(r.right - 1), static_cast<std::int16_t>(r.top + 7)},
          GetSysColor(COLOR_ACTIVECAPTION));
 }
 

@@ -2,7 +2,7 @@
 // window the queue hands WM_PAINT to (a parent before its children).
 #include "user/delivery.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 
 namespace win16::user {

@@ -3,7 +3,7 @@
 #include "user/delivery.h"
 #include "user/foreign_windows.h"
 #include "user/nonclient.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 
 namespace win16::user {
@@ -13,11 +13,13 @@ namespace {
 void send_size_and_move(HWND hwnd, WPARAM size_kind) {
     Window* w = find(hwnd);
     if (!w) return;
-    deliver(hwnd, WM_SIZE, size_kind, MAKELPARAM(static_cast<WORD>(width(w->client)), static_cast<WORD>(height(w->client))), false);
+    deliver(hwnd, WM_SIZE, size_kind,
+            MAKELPARAM(static_cast<WORD>(width(w->client)), static_cast<WORD>(height(w->client))), false);
     if (!(w = find(hwnd))) return;
-    deliver(hwnd, WM_MOVE, 0,
-            MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)),
-            false);
+    deliver(
+        hwnd, WM_MOVE, 0,
+        MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left), static_cast<WORD>(w->rect.top + w->client.top)),
+        false);
 }
 
 // Sets WS_VISIBLE; true when the window was hidden before.
@@ -55,9 +57,9 @@ void minimize(Window& target, bool activate_next) {
     Window* w = find(hwnd);
     if (!w) return;
     // A minimised window keeps no focus; keys then reach the active window as system keys.
-    if (Window* focus = find(session().focus); focus && is_descendant(w, focus)) set_focus(HWND{});
+    if (Window* focus = find(wm_state().focus); focus && is_descendant(w, focus)) set_focus(HWND{});
     if (!(w = find(hwnd))) return;
-    if (activate_next && session().active == hwnd) {
+    if (activate_next && wm_state().active == hwnd) {
         if (Window* next = next_window_to_activate(w)) activate(next, WA_ACTIVE);
     }
     if ((w = find(hwnd))) invalidate_all(*w);
@@ -87,16 +89,14 @@ BOOL ShowWindow(HWND hwnd, int command) {
     bool top_level = !is_child_style(*w);
     bool shown = false;
     switch (command) {
-        case SW_HIDE:
-            hide(hwnd);
-            return was_visible;
+        case SW_HIDE: hide(hwnd); return was_visible;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE:
             shown = show(hwnd);
             if ((w = find(hwnd)) && top_level) minimize(*w, command == SW_MINIMIZE);
             // SW_MINIMIZE passes activation on even when the window was minimised already.
-            if ((w = find(hwnd)) && top_level && command == SW_MINIMIZE && session().active == hwnd) {
+            if ((w = find(hwnd)) && top_level && command == SW_MINIMIZE && wm_state().active == hwnd) {
                 if (Window* next = next_window_to_activate(w)) activate(next, WA_ACTIVE);
             }
             if ((w = find(hwnd)) && top_level && command == SW_SHOWMINIMIZED) activate(w, WA_ACTIVE);
@@ -113,11 +113,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             shown = show(hwnd);
             if ((w = find(hwnd)) && top_level) activate(w, WA_ACTIVE);
             break;
-        case SW_SHOWNA:
-            shown = show(hwnd);
-            break;
-        default:
-            return was_visible;
+        case SW_SHOWNA: shown = show(hwnd); break;
+        default: return was_visible;
     }
     if (shown && (w = find(hwnd))) invalidate_all(*w);
     return was_visible;

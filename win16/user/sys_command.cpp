@@ -1,7 +1,7 @@
 #include "user/sys_command.h"
 
 #include "user/menus/menu_tracking.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/tracking.h"
 #include "user/window_manager.h"
 
@@ -17,19 +17,14 @@ LRESULT sys_command(HWND hwnd, WPARAM command, LPARAM lParam) {
             if (w->window_class && (w->window_class->style & CS_NOCLOSE)) return 0;
             SendMessage(hwnd, WM_CLOSE, 0, 0);
             return 0;
-        case SC_MINIMIZE:
-            ShowWindow(hwnd, SW_MINIMIZE);
-            return 0;
-        case SC_RESTORE:
-            ShowWindow(hwnd, SW_RESTORE);
-            return 0;
-        case SC_MOVE:
-            track_move(hwnd, (command & 0x000F) != 0 ? StartedBy::Mouse : StartedBy::Keyboard);
-            return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MOVE: track_move(hwnd, (command & 0x000F) != 0 ? StartedBy::Mouse : StartedBy::Keyboard); return 0;
         case kScMouseMenu:
             if ((command & 0x000F) == HTMENU) {
-                track_menu_bar_mouse(hwnd, POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
-                                                 static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)))});
+                track_menu_bar_mouse(hwnd,
+                                     POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                                           static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)))});
                 return 0;
             }
             track_system_menu(hwnd, StartedBy::Mouse);
@@ -43,8 +38,7 @@ LRESULT sys_command(HWND hwnd, WPARAM command, LPARAM lParam) {
                 MessageBeep(0);
             }
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

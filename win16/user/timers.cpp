@@ -1,9 +1,9 @@
-// SetTimer and KillTimer: a pool of 16 timers for the session, as Win16 had. A timer is a
+// SetTimer and KillTimer: a pool of 16 timers, as Win16 had. A timer is a
 // due tick, not a queued message, so at most one WM_TIMER of it is ever pending.
 #include <algorithm>
 
 #include "user/delivery.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 
 namespace win16::user {
 
@@ -20,7 +20,7 @@ bool timer_matches(const Timer& t, HWND filter, UINT first, UINT last) {
 }
 
 Timer* find_timer(HWND hwnd, UINT id) {
-    for (Timer& t : session().timers) {
+    for (Timer& t : wm_state().timers) {
         if (t.hwnd == hwnd && t.id == id) return &t;
     }
     return nullptr;
@@ -31,11 +31,10 @@ Timer* find_timer(HWND hwnd, UINT id) {
 std::optional<DWORD> next_timer_deadline(HWND filter, UINT first, UINT last) {
     std::optional<DWORD> best;
     DWORD tick = now();
-    for (const Timer& t : session().timers) {
+    for (const Timer& t : wm_state().timers) {
         if (!timer_matches(t, filter, first, last)) continue;
         // Compare as distances from now so that the wrap of the tick count does not matter.
-        if (!best || static_cast<std::int32_t>(t.due - tick) < static_cast<std::int32_t>(*best - tick))
-            best = t.due;
+        if (!best || static_cast<std::int32_t>(t.due - tick) < static_cast<std::int32_t>(*best - tick)) best = t.due;
     }
     return best;
 }
@@ -43,7 +42,7 @@ std::optional<DWORD> next_timer_deadline(HWND filter, UINT first, UINT last) {
 bool take_due_timer(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     DWORD tick = now();
     Timer* chosen = nullptr;
-    for (Timer& t : session().timers) {
+    for (Timer& t : wm_state().timers) {
         if (!timer_matches(t, filter, first, last) || !is_due(t, tick)) continue;
         // The timer that has waited longest comes first; among equals, the older timer.
         if (!chosen || static_cast<std::int32_t>(t.due - chosen->due) < 0) chosen = &t;
@@ -63,7 +62,7 @@ bool take_due_timer(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 }
 
 void kill_window_timers(HWND hwnd) {
-    auto& timers = session().timers;
+    auto& timers = wm_state().timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());
 }
@@ -73,7 +72,7 @@ void kill_window_timers(HWND hwnd) {
 using namespace win16::user;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc) {
-    Session& s = session();
+    WmState& s = wm_state();
     if (hwnd && !find(hwnd)) return 0;
     UINT period = std::max(elapse_ms, kShortestPeriod);
     if (hwnd) {
@@ -105,9 +104,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-    auto& timers = session().timers;
-    auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto& timers = wm_state().timers;
+    auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers.end()) return FALSE;
     timers.erase(it);
     return TRUE;

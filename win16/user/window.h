@@ -25,9 +25,9 @@ struct WindowClass {
     HICON icon;
     HCURSOR cursor;
     HBRUSH background;
-    std::string menu_name;     // empty when the class has none
-    WORD menu_id = 0;          // a menu named by number
-    bool builtin = false;      // registered by USER itself ("#32770"-style names)
+    std::string menu_name;  // empty when the class has none
+    WORD menu_id = 0;       // a menu named by number
+    bool builtin = false;   // registered by USER itself ("#32770"-style names)
     std::vector<BYTE> class_extra;
 };
 
@@ -56,13 +56,13 @@ struct Window {
     // The window last activated among this one and its pop-ups: what BringWindowToTop
     // activates, as Win16 did.
     HWND last_active_popup;
-    HMENU menu;   // top-level: the menu bar; child: the control id
+    HMENU menu;  // top-level: the menu bar; child: the control id
     HINSTANCE instance;
     HTASK task;
     bool foreign = false;  // a window of another task (the DOS box), never drawn by us
 
-    RECT rect{0, 0, 0, 0};    // outer rectangle in the parent's client coordinates (screen for top-level)
-    RECT client{0, 0, 0, 0};  // client area relative to the outer rectangle's top-left corner
+    RECT rect{0, 0, 0, 0};         // outer rectangle in the parent's client coordinates (screen for top-level)
+    RECT client{0, 0, 0, 0};       // client area relative to the outer rectangle's top-left corner
     RECT normal_rect{0, 0, 0, 0};  // outer rectangle to restore a minimised window to
     Placement placement = Placement::Normal;
     int icon_slot = -1;
@@ -70,10 +70,10 @@ struct Window {
     std::vector<HWND> children;  // top of the z-order first, which is creation (tab) order
     std::vector<BYTE> extra;     // the class's window extra bytes
     UpdateArea update;
-    bool nc_active = false;  // caption drawn as the active one
+    bool nc_active = false;          // caption drawn as the active one
     bool minimize_box_down = false;  // the minimise box drawn pressed, while the button holds it
     bool destroying = false;
-    bool created = false;    // WM_CREATE has returned
+    bool created = false;             // WM_CREATE has returned
     gdi::Surface* surface = nullptr;  // top-level windows only
 };
 
@@ -82,8 +82,8 @@ Window* find(HWND hwnd);  // nullptr for a handle that is not (or no longer) a w
 bool is_child_style(const Window& w);
 Window* top_level_of(Window* w);
 bool is_descendant(const Window* ancestor, const Window* w);  // true also when equal
-bool really_visible(const Window& w);  // the window and every parent are visible
-bool really_enabled(const Window& w);  // the window and every parent are enabled
+bool really_visible(const Window& w);                         // the window and every parent are visible
+bool really_enabled(const Window& w);                         // the window and every parent are enabled
 
 // Top-level windows, top of the z-order first. The DOS box is not among them.
 const std::vector<HWND>& z_order();
@@ -120,7 +120,7 @@ ATOM register_builtin_class(const WNDCLASS& wc);
 // The one lookup of top-level windows by class and title (find_window.cpp).
 HWND find_top_level(LPCSTR class_name, LPCSTR title);
 
-// --- task of the session (window_tree.cpp) -------------------------------------------
+// --- the program's task (window_tree.cpp) --------------------------------------------
 HTASK current_task();
 
 }  // namespace win16::user

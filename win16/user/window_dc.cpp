@@ -1,7 +1,7 @@
 // Device contexts of windows on GDI's surfaces: GetDC, GetWindowDC, ReleaseDC, BeginPaint
 // and EndPaint. A child window draws on its top-level window's surface at its offset,
 // clipped to its own client area and to every parent's.
-#include "gdi/window_dc.h"
+#include "win16/window_surfaces.h"
 
 #include "user/delivery.h"
 #include "user/window_manager.h"
@@ -73,7 +73,10 @@ HDC open_window_frame_dc(Window& w) {
     t.surface = top->surface;
     t.origin = o;
     RECT clip = parents_clip(w, *top);
-    intersect(clip, RECT{o.x, o.y, static_cast<std::int16_t>(o.x + width(w.rect)), static_cast<std::int16_t>(o.y + height(w.rect))}, &clip);
+    intersect(
+        clip,
+        RECT{o.x, o.y, static_cast<std::int16_t>(o.x + width(w.rect)), static_cast<std::int16_t>(o.y + height(w.rect))},
+        &clip);
     t.clip = clip;
     return gdi::open_window_dc(w.hwnd, t);
 }

@@ -6,7 +6,7 @@
 
 namespace win16::user {
 
-// --- activation and focus (focus.cpp) ------------------------------------------------
+// --- activation and focus (activation.cpp) -------------------------------------------
 // Makes `w` (a top-level window, or null for none of ours) the active window; `how` is
 // WA_ACTIVE or WA_CLICKACTIVE.
 void activate(Window* w, WPARAM how);
@@ -20,12 +20,12 @@ Window* next_window_to_activate(const Window* leaving);
 // still shown and enabled, else `w` itself.
 Window* last_active_popup(Window* w);
 
-// --- show and position (show_window.cpp, move_window.cpp) -----------------------------
+// --- show and position (show_window.cpp, move_window.cpp) ----------------------------
 void set_window_rect(Window& w, const RECT& outer, bool repaint);
 void minimize(Window& w, bool activate_next);
 void restore(Window& w);
 
-// --- repaint (paint.cpp) --------------------------------------------------------------
+// --- repaint (paint.cpp) -------------------------------------------------------------
 // Marks a client rectangle (null: the whole client area) to be repainted.
 void invalidate(Window& w, const RECT* client_rect, bool erase);
 // The whole window and, unless it clips them, its children; redraws the non-client area.
@@ -33,7 +33,7 @@ void invalidate_all(Window& w);
 // Repaint request for the area a window uncovers in its parent when it hides or moves.
 void invalidate_parent_area(const Window& w);
 
-// --- surfaces (window_surface.cpp) ----------------------------------------------------
+// --- surfaces (window_surface.cpp) ---------------------------------------------------
 void attach_surface(Window& w);
 void fit_surface(Window& w);
 void detach_surface(Window& w);
@@ -45,7 +45,7 @@ void release_icon_slot(Window& w);
 // --- cursor (cursor.cpp) -------------------------------------------------------------
 void release_capture_of(HWND hwnd);
 
-// --- hooks for parts of USER that come later -----------------------------------------
+// --- hooks for parts of USER that come later (create_window.cpp) ---------------------
 struct Hooks {
     // The menu bar a window of this class gets (LoadMenu of the class menu name), or null.
     HMENU (*load_class_menu)(HINSTANCE instance, const WindowClass& cls) = nullptr;

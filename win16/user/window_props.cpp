@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "user/delivery.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window_manager.h"
 
 using namespace win16::user;
@@ -37,7 +37,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         // A disabled window cannot keep the focus or the capture. A child of it that has the
         // focus keeps it (it only gets no input): a modal dialog's owner is disabled while
         // its procedure notes which child had the focus.
-        if (session().focus == hwnd) set_focus(HWND{});
+        if (wm_state().focus == hwnd) set_focus(HWND{});
         release_capture_of(hwnd);
     } else {
         w->style &= ~WS_DISABLED;
@@ -65,7 +65,9 @@ HTASK GetWindowTask(HWND hwnd) {
     return w ? w->task : HTASK{};
 }
 
-void SetWindowText(HWND hwnd, LPCSTR text) { SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
+void SetWindowText(HWND hwnd, LPCSTR text) {
+    SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;

@@ -1,6 +1,6 @@
 // Each top-level window keeps its pixels on a surface of its own outer size.
-#include "gdi/window_dc.h"
 #include "user/window_manager.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::user {
 

@@ -133,15 +133,12 @@ std::vector<HWND> all_windows() {
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
 
-bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
+bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 bool intersect(const RECT& a, const RECT& b, RECT* out) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (is_empty(r)) r = RECT{0, 0, 0, 0};
     if (out) *out = r;
     return !is_empty(r);
@@ -173,8 +170,7 @@ POINT window_origin_on_screen(const Window& w) {
 
 POINT client_origin_on_screen(const Window& w) {
     POINT p = window_origin_on_screen(w);
-    return POINT{static_cast<std::int16_t>(p.x + w.client.left),
-                 static_cast<std::int16_t>(p.y + w.client.top)};
+    return POINT{static_cast<std::int16_t>(p.x + w.client.left), static_cast<std::int16_t>(p.y + w.client.top)};
 }
 
 POINT window_origin_on_surface(const Window& w) {

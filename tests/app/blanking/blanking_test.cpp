@@ -61,8 +61,13 @@ TEST_F(BlankingOrderTest, StartBlankingCoversTheScreenHidesTheCursorAndPutsUpThe
         if (d.hwnd == app.hwnd_full && d.message == WM_PAINT) painted = true;
     });
     decoder.during = [&] {
-        during = {app.blank_state,        cursor_count(),   IsWindowVisible(app.hwnd_full) != 0,
-                  GetActiveWindow() == app.hwnd_full, painted, app.first_photo, app.sequence_pos};
+        during = {app.blank_state,
+                  cursor_count(),
+                  IsWindowVisible(app.hwnd_full) != 0,
+                  GetActiveWindow() == app.hwnd_full,
+                  painted,
+                  app.first_photo,
+                  app.sequence_pos};
         win16::advance_virtual_clock(400);  // the photo takes its time
     };
 
@@ -270,7 +275,7 @@ TEST_F(BlankingOrderTest, InputBeforeThePhotoIsUpOrAfterTheDisplayEndedChangesNo
     const struct {
         UINT message;
         WPARAM wParam;
-    } inputs[] = {{WM_KEYDOWN, 'A'}, {WM_KEYDOWN, VK_SPACE}, {WM_KEYDOWN, VK_F1},
+    } inputs[] = {{WM_KEYDOWN, 'A'}, {WM_KEYDOWN, VK_SPACE},       {WM_KEYDOWN, VK_F1},
                   {WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_RBUTTONDOWN, MK_RBUTTON}};
     auto send_all = [&] {
         for (const auto& input : inputs) SendMessage(app.hwnd_full, input.message, input.wParam, 0);

@@ -23,7 +23,17 @@ constexpr std::array<DialogControlResource, 1> kControls{{
     {PHOTO_LIST_ID, "listbox", kChild | LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
 }};
 const std::array<DialogResource, 1> kDialogs{{
-    {{"PHOTOS", 0}, WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 120, "Photos", nullptr, nullptr, nullptr, 0,
+    {{"PHOTOS", 0},
+     WS_POPUP | WS_CAPTION | WS_VISIBLE,
+     10,
+     10,
+     200,
+     120,
+     "Photos",
+     nullptr,
+     nullptr,
+     nullptr,
+     0,
      kControls},
 }};
 const ResourceTable kTable{{}, kDialogs, {}, {}};
@@ -103,8 +113,8 @@ TEST_F(PhotoCatalogueTest, StoresThePhotoFilesInSortedOrder) {
     std::filesystem::create_directory(program / "SUB.IMJ");  // directories are not listed
     fill_photo_catalogue(dialog);
 
-    EXPECT_EQ(catalogue(), (std::vector<std::string>{"(1).IMJ", "ABC001.IMJ", "ALPS.IMJ", "BEACH.IMJ",
-                                                     "CITY2612.IMJ", "PH_01~1.IMJ"}));
+    EXPECT_EQ(catalogue(), (std::vector<std::string>{"(1).IMJ", "ABC001.IMJ", "ALPS.IMJ", "BEACH.IMJ", "CITY2612.IMJ",
+                                                     "PH_01~1.IMJ"}));
     EXPECT_TRUE(rest_is_zero());
     expect_items_match_catalogue();
 }
@@ -121,8 +131,8 @@ TEST_F(PhotoCatalogueTest, ListsReadOnlyPhotosToo) {
 
 // Host names that are not DOS names never reach the catalogue, and leave no gaps.
 TEST_F(PhotoCatalogueTest, LeavesOutNamesThatAreNotOf83Form) {
-    for (const char* name : {"LongPhotoName.IMJ", "ABCDEFGHI.IMJ", "A.B.IMJ", "photo.imjx", ".IMJ", "A B.IMJ",
-                             "GOOD.IMJ", "ZEBRA.IMJ"}) {
+    for (const char* name :
+         {"LongPhotoName.IMJ", "ABCDEFGHI.IMJ", "A.B.IMJ", "photo.imjx", ".IMJ", "A B.IMJ", "GOOD.IMJ", "ZEBRA.IMJ"}) {
         make_file(name);
     }
     fill_photo_catalogue(dialog);
@@ -134,7 +144,7 @@ TEST_F(PhotoCatalogueTest, LeavesOutNamesThatAreNotOf83Form) {
 // A list that hands back texts no slot can hold: they are skipped, the rest stay gapless.
 WNDPROC list_proc;
 const std::map<std::string, std::string> kReplaced = {
-    {"B.IMJ", "BBBBBBBBB.IMJ"},                  // 13 characters
+    {"B.IMJ", "BBBBBBBBB.IMJ"},                 // 13 characters
     {"D.IMJ", std::string(200, 'D') + ".IMJ"},  // longer than any text buffer
     {"F.IMJ", ""},
 };

@@ -36,9 +36,15 @@ TEST_F(PhotoChoiceTest, StartIndexFollowsTheDisplayMode) {
         std::int16_t index;
         bool draws;
     } cases[] = {
-        {2003, 0, true},  {2004, 0, false}, {2005, 7, false}, {2006, 2, false},
+        {2003, 0, true},
+        {2004, 0, false},
+        {2005, 7, false},
+        {2006, 2, false},
         // Modes the settings dialog shows as 2003 start as 2003 does.
-        {0, 0, true},     {2002, 0, true},  {2007, 0, true},  {-1, 0, true},
+        {0, 0, true},
+        {2002, 0, true},
+        {2007, 0, true},
+        {-1, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);

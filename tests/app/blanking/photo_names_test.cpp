@@ -21,9 +21,15 @@ TEST_F(PhotoNamesTest, DisplayNameShowsThreeCharactersFromPosition3) {
         const char* file;
         const char* display;
     } cases[] = {
-        {"ABC001.IMJ", "Photo - 001"}, {"ABCDEFGH.IMJ", "Photo - DEF"}, {"BEACH.IMJ", "Photo - CH."},
-        {"ABC.IMJ", "Photo - .IM"},    {"AB.IMJ", "Photo - IMJ"},       {"A.IMJ", "Photo - MJ"},
-        {"ABCD", "Photo - D"},         {"ABC", "Photo - "},             {"A", "Photo - "},
+        {"ABC001.IMJ", "Photo - 001"},
+        {"ABCDEFGH.IMJ", "Photo - DEF"},
+        {"BEACH.IMJ", "Photo - CH."},
+        {"ABC.IMJ", "Photo - .IM"},
+        {"AB.IMJ", "Photo - IMJ"},
+        {"A.IMJ", "Photo - MJ"},
+        {"ABCD", "Photo - D"},
+        {"ABC", "Photo - "},
+        {"A", "Photo - "},
     };
     for (const auto& c : cases) {
         store_catalogue({"FIRST.IMJ", c.file});
@@ -54,7 +60,7 @@ TEST_F(PhotoNamesTest, PathIsProgramDirAndTheStoredName) {
         int index;
         const char* path;
     } cases[] = {
-        {0, "C:\\VMR\\A.IMJ"}, {2, "C:\\VMR\\ABCD9403.IMJ"}, {3, "C:\\VMR\\"},    {-1, "C:\\VMR\\"},
+        {0, "C:\\VMR\\A.IMJ"}, {2, "C:\\VMR\\ABCD9403.IMJ"}, {3, "C:\\VMR\\"},      {-1, "C:\\VMR\\"},
         {999, "C:\\VMR\\"},    {5000, "C:\\VMR\\"},          {-32768, "C:\\VMR\\"},
     };
     for (const auto& c : cases) {

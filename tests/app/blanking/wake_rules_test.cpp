@@ -51,10 +51,14 @@ TEST_F(WakeRulesTest, InputCountsOnceTheGraceSecondAfterThePhotoIsOver) {
         DWORD after;
         bool wakes;
     } cases[] = {
-        {"key at 999 ms", key, 999, false},           {"key at 1000 ms", key, 1000, true},
-        {"move at 999 ms", move, 999, false},         {"move at 1000 ms", move, 1000, true},
-        {"left button at 999 ms", left_click, 999, false}, {"left button at 1000 ms", left_click, 1000, true},
-        {"right button at 999 ms", right_click, 999, false}, {"right button at 1000 ms", right_click, 1000, true},
+        {"key at 999 ms", key, 999, false},
+        {"key at 1000 ms", key, 1000, true},
+        {"move at 999 ms", move, 999, false},
+        {"move at 1000 ms", move, 1000, true},
+        {"left button at 999 ms", left_click, 999, false},
+        {"left button at 1000 ms", left_click, 1000, true},
+        {"right button at 999 ms", right_click, 999, false},
+        {"right button at 1000 ms", right_click, 1000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,7 +129,8 @@ TEST_F(WakeRulesTest, ReleasesTheMiddleButtonAltCombinationsAndF10NeverWake) {
     } inputs[] = {
         {"left button up", [] { button(MouseButton::Left, false, 320, 240); }},
         {"right button up", [] { button(MouseButton::Right, false, 320, 240); }},
-        {"middle button", [] {
+        {"middle button",
+         [] {
              button(MouseButton::Middle, true, 320, 240);
              button(MouseButton::Middle, false, 320, 240);
          }},
@@ -234,8 +239,16 @@ TEST_F(WakeRulesTest, ARefusedPasswordKeepsTheScreenLockedWithANewGrace) {
         const char* what;
         void (*answer)();
     } answers[] = {
-        {"a wrong password", [] { type("abd"); press(VK_RETURN); }},
-        {"the right one in another case", [] { type("ABC"); press(VK_RETURN); }},
+        {"a wrong password",
+         [] {
+             type("abd");
+             press(VK_RETURN);
+         }},
+        {"the right one in another case",
+         [] {
+             type("ABC");
+             press(VK_RETURN);
+         }},
         {"Esc", [] { press(VK_ESCAPE); }},
         {"Close", [] { press(VK_F4, true); }},
     };

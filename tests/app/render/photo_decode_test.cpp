@@ -62,7 +62,6 @@ std::int16_t FAKE_IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* dib, DWORD reserved, vo
 const ModuleExport kDecoderExports[] = {{1, "IMAGE_EXPAND_MEM", WIN16_EXPORT_FN(FAKE_IMAGE_EXPAND_MEM)}};
 const ModuleExportTable kDecoder{"SORNDEC", kDecoderExports, 1};
 
-
 class PhotoDecodeTest : public app_test::WindowTest {
 protected:
     void SetUp() override {

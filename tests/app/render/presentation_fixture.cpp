@@ -32,8 +32,6 @@ public:
 };
 ClockHost clock_host;
 
-
-
 HGLOBAL make_dib() {
     const bool indexed = decoder.bit_count <= 8;
     const DWORD table_bytes = indexed ? kPaletteEntries * sizeof(RGBQUAD) : 0;
@@ -59,13 +57,13 @@ HGLOBAL make_dib() {
         BYTE* row = bits + stride * static_cast<DWORD>(y);
         for (int x = 0; x < decoder.width; ++x) {
             switch (decoder.bit_count) {
-            case 24:
-                row[3 * x] = GetBValue(decoder.color);
-                row[3 * x + 1] = GetGValue(decoder.color);
-                row[3 * x + 2] = GetRValue(decoder.color);
-                break;
-            case 8: row[x] = 1; break;
-            default: row[x / 2] = 0x11; break;
+                case 24:
+                    row[3 * x] = GetBValue(decoder.color);
+                    row[3 * x + 1] = GetGValue(decoder.color);
+                    row[3 * x + 2] = GetRValue(decoder.color);
+                    break;
+                case 8: row[x] = 1; break;
+                default: row[x / 2] = 0x11; break;
             }
         }
     }
@@ -110,17 +108,17 @@ bool input_queued() {
            PeekMessage(&msg, NULL, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE);
 }
 
-WORD recording_transition(HDC dest, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
-                          HDC source, std::int16_t source_x, std::int16_t source_y, DWORD rop, WORD effect,
-                          WORD field2, WORD field3, WORD field4, WORD constant, WORD field5, DWORD field6,
-                          HGLOBAL scratch) {
+WORD recording_transition(HDC dest, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height, HDC source,
+                          std::int16_t source_x, std::int16_t source_y, DWORD rop, WORD effect, WORD field2,
+                          WORD field3, WORD field4, WORD constant, WORD field5, DWORD field6, HGLOBAL scratch) {
     TransitionCall call{dest,   x,      y,      width,  height,   source, source_x, source_y, rop,
                         effect, field2, field3, field4, constant, field5, field6,   scratch};
     call.scratch_size = GlobalSize(scratch);
     if (const auto* bytes = static_cast<const BYTE*>(GlobalLock(scratch))) {
         call.scratch_zero = true;
         for (DWORD i = 0; i < call.scratch_size; ++i) call.scratch_zero &= bytes[i] == 0;
-        if (call.scratch_size >= sizeof call.scratch_words) std::memcpy(call.scratch_words, bytes, sizeof call.scratch_words);
+        if (call.scratch_size >= sizeof call.scratch_words)
+            std::memcpy(call.scratch_words, bytes, sizeof call.scratch_words);
         // Back to zero locks means it was handed over unlocked.
         call.scratch_unlocked = !GlobalUnlock(scratch);
     }
@@ -145,8 +143,8 @@ const ModuleExport kTransitionExports[] = {
 };
 const ModuleExportTable kTransitions{"DRAVELT", kTransitionExports, 2};
 
-const ProgramImage kProgram{"QUILN", "",      "VMR.EXE", nullptr, 0, program_imports, program_import_count,
-                            &vmr_resource_table, nullptr};
+const ProgramImage kProgram{
+    "QUILN", "", "VMR.EXE", nullptr, 0, program_imports, program_import_count, &vmr_resource_table, nullptr};
 
 }  // namespace
 
@@ -196,7 +194,7 @@ void PresentationTest::TearDown() {
 void PresentationTest::start(const win16::display::Mode& mode, bool show_full_screen) {
     // A table of cases starts afresh for each: no windows, no program, a zeroed state.
     win16::unload_program();
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     app = AppState{};
     lstrcpy(app.program_dir, "C:\\VMR\\");
     decoder = DecoderScript{};

@@ -24,13 +24,13 @@ struct DecoderScript {
     std::int16_t result = 0;  // negative: the decode fails
     int width = 64;
     int height = 48;
-    WORD bit_count = 24;                // 24, 8 or 4; indexed photos use palette entry 1
+    WORD bit_count = 24;                 // 24, 8 or 4; indexed photos use palette entry 1
     COLORREF color = RGB(200, 120, 40);  // every pixel
-    WORD palette_version = 0x300;       // any other value makes CreatePalette refuse the block
-    bool bad_header = false;            // a DIB that CreateDIBitmap refuses
-    bool key_during_decode = false;     // a key press arrives before the abort callback is asked
-    bool fail_on_abort = true;          // told to stop, the decoder gives up
-    std::function<void()> during;       // runs inside the call, after any key
+    WORD palette_version = 0x300;        // any other value makes CreatePalette refuse the block
+    bool bad_header = false;             // a DIB that CreateDIBitmap refuses
+    bool key_during_decode = false;      // a key press arrives before the abort callback is asked
+    bool fail_on_abort = true;           // told to stop, the decoder gives up
+    std::function<void()> during;        // runs inside the call, after any key
 
     int calls = 0;
     std::vector<std::string> paths;  // of every call, in order
@@ -53,8 +53,8 @@ struct TransitionCall {
     bool scratch_zero = false;
     WORD scratch_words[4] = {};  // its first four 16-bit words
     bool scratch_unlocked = false;
-    COLORREF source_pixel = 0;   // the source's top-left pixel
-    bool input_waiting = false;  // keyboard or mouse messages were queued when it was called
+    COLORREF source_pixel = 0;       // the source's top-left pixel
+    bool input_waiting = false;      // keyboard or mouse messages were queued when it was called
     std::size_t proc_instances = 0;  // live during the call
 };
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-
-
 class RealDecoderTest : public app_test::WindowTest {
 protected:
     void SetUp() override {

@@ -54,10 +54,10 @@ TEST_F(RealModulesTest, APhotoAppearsCentredOnTheFullScreenWindow) {
     const int y0 = (kHeight - 1 - reference.height) / 2;
     HDC dc = GetDC(app.hwnd_full);
     // The screen around the photo is black, right up to its edges.
-    for (POINT p : {POINT{0, 0}, POINT{kWidth - 1, kHeight - 1}, POINT{static_cast<std::int16_t>(x0 - 1), 600},
-                    POINT{static_cast<std::int16_t>(x0 + reference.width), 600},
-                    POINT{960, static_cast<std::int16_t>(y0 - 1)},
-                    POINT{960, static_cast<std::int16_t>(y0 + reference.height)}}) {
+    for (POINT p :
+         {POINT{0, 0}, POINT{kWidth - 1, kHeight - 1}, POINT{static_cast<std::int16_t>(x0 - 1), 600},
+          POINT{static_cast<std::int16_t>(x0 + reference.width), 600}, POINT{960, static_cast<std::int16_t>(y0 - 1)},
+          POINT{960, static_cast<std::int16_t>(y0 + reference.height)}}) {
         EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
     }
     // Inside, the photo as libjpeg decodes it (every other pixel each way).

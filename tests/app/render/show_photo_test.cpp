@@ -185,8 +185,8 @@ TEST_F(ShowPhotoTest, APhotoIsCentredWhenSmallerThanTheScreenElseStartsAtItsEdge
     const struct {
         int width, height;
         std::int16_t x, y;
-    } cases[] = {{640, 480, 0, 0},   {600, 400, 19, 39},  {639, 479, 0, 0},   {637, 477, 1, 1},
-                 {700, 300, 0, 89},  {300, 520, 169, 0},  {1000, 900, 0, 0}};
+    } cases[] = {{640, 480, 0, 0},  {600, 400, 19, 39}, {639, 479, 0, 0}, {637, 477, 1, 1},
+                 {700, 300, 0, 89}, {300, 520, 169, 0}, {1000, 900, 0, 0}};
     start(kTrueColor);
     const Counts before = counts_now();
     for (const auto& c : cases) {
@@ -232,7 +232,11 @@ TEST_F(ShowPhotoTest, EveryPathReleasesWhatItTook) {
         {"key during the decode, decoder finishes", kTrueColor,
          [] { decoder.key_during_decode = true, decoder.fail_on_abort = false; }, 0, 0},
         {"input during the black transition", kTrueColor, [] { transitions.statuses = {2}; }, 0, 1},
-        {"input during the photo's transition", kTrueColor, [] { transitions.statuses = {1, 2}; }, 0, 2},
+        {"input during the photo's transition", kTrueColor,
+         [] {
+             transitions.statuses = {1, 2};
+         },
+         0, 2},
         {"true colour", kTrueColor, [] {}, 1, 2},
         {"first photo, true colour", kTrueColor, [] { app.first_photo = 1; }, 1, 2},
         {"grayscale", kTrueColor, [] { app.color_mode = 2021, decoder.bit_count = 8; }, 1, 2},

@@ -19,8 +19,8 @@ struct Edit {
 Edit edit(const std::string& line, std::int16_t autoload) {
     std::vector<char> out(std::max<std::size_t>(line.size() + 1, LOAD_LINE_CHARS + 1), 'x');
     std::int16_t value = autoload;
-    const BOOL written =
-        edit_load_line(line.c_str(), kPath.c_str(), &value, out.data(), static_cast<DWORD>(out.size()));
+    const BOOL written = edit_load_line(line.c_str(), kPath.c_str(), &value, out.data(),
+                                        static_cast<DWORD>(out.size()));
     return Edit{written != 0, written ? std::string(out.data()) : line, value};
 }
 

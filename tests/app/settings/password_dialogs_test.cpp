@@ -21,8 +21,8 @@ bool fail_hashing = false;
 // Stands in front of the library's own: a stored form that cannot be made (the digest needs
 // 64 MiB) is a failure the program must survive; every other call goes through.
 extern "C" int crypto_pwhash(unsigned char* const out, unsigned long long outlen, const char* const passwd,
-                             unsigned long long passwdlen, const unsigned char* const salt,
-                             unsigned long long opslimit, size_t memlimit, int alg) {
+                             unsigned long long passwdlen, const unsigned char* const salt, unsigned long long opslimit,
+                             size_t memlimit, int alg) {
     if (fail_hashing) return -1;
     using Hash = int (*)(unsigned char*, unsigned long long, const char*, unsigned long long, const unsigned char*,
                          unsigned long long, size_t, int);
@@ -241,8 +241,8 @@ TEST_F(PasswordDialogsTest, EntryTakesAClearValueUntilTheNextSaveStoresItsForm) 
 
 // Whatever WIN.INI holds as PASSWORD, both dialogs open, take an entry and close.
 TEST_F(PasswordDialogsTest, StoredValuesOfAnyShapeNeverUpsetEitherDialog) {
-    const std::string shapes[] = {"Tulip7", "", kStoredTulip7, std::string(96, 'g'), "\x01\x7f\xfe~;[]=%s%n",
-                                  std::string(10000, 'Q')};
+    const std::string shapes[] = {
+        "Tulip7", "", kStoredTulip7, std::string(96, 'g'), "\x01\x7f\xfe~;[]=%s%n", std::string(10000, 'Q')};
     for (const std::string& shape : shapes) {
         SCOPED_TRACE(shape.substr(0, 20));
         write_win_ini("[Vistamere]\r\nPASSWORD=" + shape + "\r\n");

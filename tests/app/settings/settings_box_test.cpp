@@ -57,8 +57,9 @@ struct Shown {
 
 Shown shown() {
     auto checked = [](int id) { return IsDlgButtonChecked(app.hwnd_settings, id) != 0; };
-    return Shown{checked(2016), checked(2002), checked(2003), checked(2004), checked(2005),
-                 checked(2020), checked(2021), IsWindowEnabled(GetDlgItem(app.hwnd_settings, 2018)) != 0};
+    return Shown{
+        checked(2016), checked(2002), checked(2003), checked(2004),
+        checked(2005), checked(2020), checked(2021), IsWindowEnabled(GetDlgItem(app.hwnd_settings, 2018)) != 0};
 }
 
 std::string text_of(HWND hwnd) {
@@ -138,7 +139,9 @@ TEST_F(SettingsBoxTest, TheDialogShowsTheSettingsAtStart) {
     } cases[] = {
         {"", {false, true, true, false, false, true, false, false}, 2003, 2020},
         {"AUTOLOAD=1\r\nENABLED=0\r\nDISPLAY=2004\r\nCOLOR FLAG=2021\r\n",
-         {true, false, false, true, false, false, true, false}, 2004, 2021},
+         {true, false, false, true, false, false, true, false},
+         2004,
+         2021},
         {"DISPLAY=2005\r\n", {false, true, false, false, true, true, false, true}, 2005, 2020},
         // The photo of the month has no button: none of the three is marked.
         {"DISPLAY=2006\r\n", {false, true, false, false, false, true, false, false}, 2006, 2020},
@@ -167,12 +170,9 @@ TEST_F(SettingsBoxTest, EachCommandSetsItsFieldAndMarksTheSettings) {
         std::int16_t before, after;
         bool list_enabled;
     } cases[] = {
-        {2002, &AppState::enabled, 1, 0, false},
-        {2004, &AppState::display_mode, 2003, 2004, false},
-        {2005, &AppState::display_mode, 2003, 2005, true},
-        {2003, &AppState::display_mode, 2003, 2003, false},
-        {2021, &AppState::color_mode, 2020, 2021, false},
-        {2020, &AppState::color_mode, 2020, 2020, false},
+        {2002, &AppState::enabled, 1, 0, false},           {2004, &AppState::display_mode, 2003, 2004, false},
+        {2005, &AppState::display_mode, 2003, 2005, true}, {2003, &AppState::display_mode, 2003, 2003, false},
+        {2021, &AppState::color_mode, 2020, 2021, false},  {2020, &AppState::color_mode, 2020, 2020, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

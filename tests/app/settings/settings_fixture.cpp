@@ -132,7 +132,7 @@ int SettingsTest::run() {
 
 int SettingsTest::run_again() {
     const int result = run();
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     app = AppState{};
     decodes.clear();
     host.close_posted = false;

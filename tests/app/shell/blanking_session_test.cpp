@@ -60,24 +60,26 @@ TEST(BlankingSessionTest, BlanksAfterTheDelayCyclesAndWakesThroughThePassword) {
     const std::string script = "at decode screenshot " + loading.string() +
                                "\n"
                                "wait 59000\n"
-                               "state\n"        // 0: not yet
+                               "state\n"  // 0: not yet
                                "wait 2000\n"
-                               "state\n"        // 1: blanked
-                               "screenshot " + blanked.string() +
+                               "state\n"  // 1: blanked
+                               "screenshot " +
+                               blanked.string() +
                                "\n"
-                               "at decode screenshot " + cycled.string() +
+                               "at decode screenshot " +
+                               cycled.string() +
                                "\n"
                                "wait 6000\n"
                                "key SPACE\n"
-                               "state\n"        // 2: the password dialog over the photo
+                               "state\n"  // 2: the password dialog over the photo
                                "type xyz\n"
                                "key RETURN\n"
-                               "state\n"        // 3: refused: still locked
+                               "state\n"  // 3: refused: still locked
                                "wait 1500\n"
                                "key SPACE\n"
                                "type abc\n"
                                "key RETURN\n"
-                               "state\n";       // 4: unlocked
+                               "state\n";  // 4: unlocked
     const VmrRun run = session.run(script, {"--display=640x480x24"});
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     ASSERT_EQ(run.states.size(), 5u) << run.errors;

@@ -95,8 +95,8 @@ TEST_F(CodeLoadingTest, TheSdlHostComesFromLibOnly) {
     std::ifstream in(session.work_dir() / "errors.txt");
     std::string errors;
     std::getline(in, errors);
-    const std::string expected =
-        "vmr: cannot load the SDL host: " + (fs::canonical(folder) / "lib" / "libwin16_sdl.so").string();
+    const std::string expected = "vmr: cannot load the SDL host: " +
+                                 (fs::canonical(folder) / "lib" / "libwin16_sdl.so").string();
     EXPECT_TRUE(errors.starts_with(expected)) << errors;
     EXPECT_TRUE(marks_in(marks).empty()) << "loaded:\n" << listing(marks_in(marks));
 }
@@ -112,9 +112,9 @@ TEST_F(CodeLoadingTest, AHeadlessRunLoadsNoDesktopLibrary) {
     std::ostringstream maps;
     maps << in.rdbuf();
     ASSERT_NE(maps.str().find("/lib/varnoke.so"), std::string::npos) << "not the started program's map:\n"
-                                                                      << maps.str();
-    for (const char* library : {"libwin16_sdl", "varnoke_x", "libSDL2", "libX11", "libxcb", "libXi", "libXss",
-                                "libwayland", "libdbus"}) {
+                                                                     << maps.str();
+    for (const char* library :
+         {"libwin16_sdl", "varnoke_x", "libSDL2", "libX11", "libxcb", "libXi", "libXss", "libwayland", "libdbus"}) {
         EXPECT_EQ(maps.str().find(library), std::string::npos) << library << " is loaded:\n" << maps.str();
     }
 }

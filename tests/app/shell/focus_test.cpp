@@ -18,8 +18,8 @@ protected:
         stand_in.hInstance = app.h_instance;
         stand_in.lpszClassName = "stand_in";
         RegisterClass(&stand_in);
-        const HWND control = CreateWindow("stand_in", "Stand-in", WS_CHILD | WS_VISIBLE, 10, 10 + 30 * (id % 4), 80,
-                                          24, app.hwnd_main, HMENU(static_cast<WORD>(id)), app.h_instance, NULL);
+        const HWND control = CreateWindow("stand_in", "Stand-in", WS_CHILD | WS_VISIBLE, 10, 10 + 30 * (id % 4), 80, 24,
+                                          app.hwnd_main, HMENU(static_cast<WORD>(id)), app.h_instance, NULL);
         EXPECT_TRUE(control);
         return control;
     }

@@ -139,7 +139,7 @@ TEST_F(MenuCommandsTest, EndSessionWritesTheSettingsOnlyWhenChanged) {
         } else {
             EXPECT_EQ(ini, kSavedIni);
         }
-        win16::user::reset_session();
+        win16::user::reset_window_manager();
         app = AppState{};
     }
 }

@@ -65,12 +65,10 @@ void ProgramTest::SetUp() {
     win16::display::configure({640, 480, win16::display::Depth::TrueColor});
     win16::use_virtual_clock();
     win16::host::install(&host);
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     app = AppState{};
     installs = removals = waits_without_steps = 0;
-    std::string pattern = (std::filesystem::temp_directory_path() / "vmr-program-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = scratch.path();
     std::filesystem::create_directories(root / "windows");
     // The help files lie beside the built program, its photos in photos/ there.
     win16::set_help_dir(VMR_BIN_DIR);
@@ -81,7 +79,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     win16::unregister_module("VARNOKE");
     win16::unregister_module("SORNDEC");
     win16::unregister_module("DRAVELT");
@@ -89,8 +87,6 @@ void ProgramTest::TearDown() {
     win16::set_mounts({});
     win16::set_help_dir({});
     win16::use_real_clock();
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
 }
 
 int ProgramTest::run_program() {
@@ -131,7 +127,8 @@ void ProgramTest::click(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     win16::host::InputEvent event;
-    event.pt = POINT{static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+    event.pt = POINT{static_cast<std::int16_t>((r.left + r.right) / 2),
+                     static_cast<std::int16_t>((r.top + r.bottom) / 2)};
     event.kind = win16::host::InputKind::MouseMove;
     win16::user::inject_input(event);
     event.kind = win16::host::InputKind::ButtonDown;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "shell/app_state.h"
+#include "temp_dir.h"
 #include "win16/host.h"
 #include "win16/inspect.h"
 
@@ -49,6 +50,7 @@ protected:
     static void click(HWND window);
 
     StepHost host;
+    vmr_test::TempDir scratch{"vmr-program"};
     std::filesystem::path root;
 };
 

@@ -14,6 +14,7 @@
 #include "settings/password_form.h"
 #include "shell/app_state.h"
 #include "shell/settings_store.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -23,17 +24,10 @@ namespace fs = std::filesystem;
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Unique per process: other checkouts may run the same tests at the same time.
-        std::string pattern = (fs::temp_directory_path() / "vmr_settings_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "program");
         fs::create_directories(root_ / "windows");
         win16::set_mounts({root_ / "program", root_ / "windows"});
         app = AppState{};
-    }
-    void TearDown() override {
-        if (!root_.empty()) fs::remove_all(root_);
     }
 
     fs::path win_ini() const { return root_ / "windows" / "WIN.INI"; }
@@ -63,7 +57,9 @@ protected:
         return lines;
     }
 
-    fs::path root_;
+    // Unique per process: other checkouts may run the same tests at the same time.
+    vmr_test::TempDir scratch_{"vmr-settings"};
+    const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(SettingsStoreTest, MissingSectionGivesTheDefaults) {
@@ -135,9 +131,8 @@ TEST_F(SettingsStoreTest, AChangeWritesAllTenKeysInOrder) {
     std::vector<std::string> lines = section_lines("Vistamere");
     ASSERT_EQ(lines.size(), 10u);
     const std::vector<std::string> expected = {
-        "AUTOLOAD=0",       "ENABLED=0",  "BLANKER_DELAY=120", "CYCLE_DELAY=10",
-        "PASSWORD BACK=0",  "PASSWORD START=-1", "DISPLAY=2004", "COLOR FLAG=2020",
-        "INDEX=0",
+        "AUTOLOAD=0",        "ENABLED=0",    "BLANKER_DELAY=120", "CYCLE_DELAY=10", "PASSWORD BACK=0",
+        "PASSWORD START=-1", "DISPLAY=2004", "COLOR FLAG=2020",   "INDEX=0",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), expected);
     ASSERT_EQ(lines[9].rfind("PASSWORD=", 0), 0u) << lines[9];

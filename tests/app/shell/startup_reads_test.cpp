@@ -18,7 +18,7 @@ using win16::kernel::testing::profile_file_reads;
 void wait_until_settled(const std::filesystem::path& path) {
     for (int attempt = 0; attempt < 3000; ++attempt) {
         const timespec clock = win16::kernel::stamp_clock_now();
-        struct stat info{};
+        struct stat info {};
         if (::stat(path.c_str(), &info) != 0) break;
         if (win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) return;
         ::usleep(1000);

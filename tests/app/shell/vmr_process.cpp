@@ -1,11 +1,6 @@
 #include "vmr_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -29,101 +24,30 @@ std::string read_text(const std::filesystem::path& path) {
 // the test's own (so that a second copy finds the first), apart from other tests and from
 // whatever the machine's is.
 const std::filesystem::path& runtime_dir() {
-    static const ScratchDir dir;
+    static const vmr_test::TempDir dir{"vmr-shell"};
     return dir.path();
+}
+
+// Its command line; the start's runtime directory is the test's own.
+std::vector<std::string> command_line(const std::filesystem::path& executable,
+                                      const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {executable.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ::setenv("XDG_RUNTIME_DIR", runtime_dir().c_str(), 1);
+    return argv;
 }
 
 }  // namespace
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vmr-shell-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
 VmrProcess::VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file,
-                       const std::filesystem::path& executable) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    ::setenv("XDG_RUNTIME_DIR", runtime_dir().c_str(), 1);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        const int errors = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (errors >= 0) ::dup2(errors, STDERR_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::vector<std::string> args = {executable.string()};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    from_child_ = out[0];
-}
+                       const std::filesystem::path& executable)
+    : child_(command_line(executable, arguments), error_file, vmr_test::ChildProcess::Input::Inherited, kPatienceMs) {}
 
-VmrProcess::~VmrProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    if (from_child_ >= 0) ::close(from_child_);
-}
+std::string VmrProcess::read_line() { return child_.read_line(); }
 
-std::string VmrProcess::read_line() {
-    for (;;) {
-        if (const auto end = buffered_.find('\n'); end != std::string::npos) {
-            std::string line = buffered_.substr(0, end);
-            buffered_.erase(0, end + 1);
-            return line;
-        }
-        pollfd fd{from_child_, POLLIN, 0};
-        if (from_child_ < 0 || ::poll(&fd, 1, kPatienceMs) <= 0) return "";
-        char chunk[4096];
-        const ssize_t n = ::read(from_child_, chunk, sizeof chunk);
-        if (n <= 0) {
-            std::string rest = std::move(buffered_);
-            buffered_.clear();
-            ::close(from_child_);
-            from_child_ = -1;
-            return rest;
-        }
-        buffered_.append(chunk, static_cast<std::size_t>(n));
-    }
-}
+std::vector<std::string> VmrProcess::read_rest() { return child_.read_rest(); }
 
-std::vector<std::string> VmrProcess::read_rest() {
-    std::vector<std::string> lines;
-    while (from_child_ >= 0 || !buffered_.empty()) {
-        std::string line = read_line();
-        if (line.empty() && from_child_ < 0) break;
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-int VmrProcess::wait_exit() {
-    if (pid_ <= 0) return -1;
-    int status = 0;
-    pid_t done = 0;
-    for (int waited = 0; waited < kPatienceMs && (done = ::waitpid(pid_, &status, WNOHANG)) == 0; waited += 5) {
-        ::usleep(5000);
-    }
-    if (done != pid_) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        status = -1;
-    }
-    pid_ = -1;
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int VmrProcess::wait_exit() { return child_.wait_exit(); }
 
 std::filesystem::path copy_program(const std::filesystem::path& folder, const std::vector<std::string>& left_out) {
     namespace fs = std::filesystem;
@@ -175,9 +99,7 @@ nlohmann::json dialog_of(const nlohmann::json& state, const std::string& templat
     return nullptr;
 }
 
-VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") {
-    std::filesystem::create_directories(windows_dir_);
-}
+VmrSession::VmrSession() : windows_dir_(work_.path() / "windows") { std::filesystem::create_directories(windows_dir_); }
 
 std::vector<std::string> VmrSession::arguments(const std::string& script_name,
                                                const std::vector<std::string>& options) const {

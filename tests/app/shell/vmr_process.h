@@ -10,20 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "child_process.h"
+#include "temp_dir.h"
+
 namespace shell_test {
-
-// A private scratch directory, removed with everything in it when it goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One start of vmr in its own process, its standard output read line by line.
 class VmrProcess {
@@ -32,9 +22,7 @@ public:
     // error goes to `error_file`.
     VmrProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file,
                const std::filesystem::path& executable = VMR_PROGRAM);
-    ~VmrProcess();  // kills it when it still runs
-    VmrProcess(const VmrProcess&) = delete;
-    VmrProcess& operator=(const VmrProcess&) = delete;
+    // Killed when it still runs as it goes.
 
     // The next line of output; "" when the output ended or nothing came for a long while
     // (so that a hanging program fails the test instead of hanging it).
@@ -43,12 +31,10 @@ public:
     // The exit code once it ended; -1 when it had to be killed or died of a signal.
     int wait_exit();
     // While it runs (for reading its /proc entry); -1 once it has been waited for.
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return child_.pid(); }
 
 private:
-    pid_t pid_ = -1;
-    int from_child_ = -1;
-    std::string buffered_;
+    vmr_test::ChildProcess child_;
 };
 
 // A copy of the built program in `folder` laid out as the build lays it out: the executable
@@ -69,9 +55,9 @@ nlohmann::json dialog_of(const nlohmann::json& state, const std::string& templat
 
 struct VmrRun {
     int exit_code = -1;
-    std::vector<std::string> lines;    // standard output
+    std::vector<std::string> lines;      // standard output
     std::vector<nlohmann::json> states;  // the lines that were `state` reports
-    std::string errors;                // standard error
+    std::string errors;                  // standard error
 };
 
 // A whole headless session: the program plays `script` with `windows_dir` as C:\WINDOWS.
@@ -89,7 +75,7 @@ public:
     const std::filesystem::path& work_dir() const { return work_.path(); }
 
 private:
-    ScratchDir work_;
+    vmr_test::TempDir work_{"vmr-shell"};
     std::filesystem::path windows_dir_;
     std::filesystem::path executable_ = VMR_PROGRAM;
 };

@@ -80,21 +80,21 @@ TEST_F(IdleWatchTest, TheIdleStepsTestsApplyInTheirOrder) {
         to_next_tick();
         EXPECT_EQ(app_test::hook_activity_asks, 1);
         switch (row.outcome) {
-        case Outcome::Rearmed:
-            EXPECT_EQ(app.blank_state, 0);
-            EXPECT_EQ(app.idle_since, tick);
-            break;
-        case Outcome::Blanks:
-            EXPECT_EQ(app.blank_state, 1);
-            EXPECT_TRUE(IsWindowVisible(app.hwnd_full));
-            if (row.delay_over && row.cursor.y != 0) {
-                EXPECT_EQ(app.idle_since, 0u) << "cleared by the elapsed test";
-            }
-            break;
-        case Outcome::Unchanged:
-            EXPECT_EQ(app.blank_state, 0);
-            EXPECT_EQ(app.idle_since, reference);
-            break;
+            case Outcome::Rearmed:
+                EXPECT_EQ(app.blank_state, 0);
+                EXPECT_EQ(app.idle_since, tick);
+                break;
+            case Outcome::Blanks:
+                EXPECT_EQ(app.blank_state, 1);
+                EXPECT_TRUE(IsWindowVisible(app.hwnd_full));
+                if (row.delay_over && row.cursor.y != 0) {
+                    EXPECT_EQ(app.idle_since, 0u) << "cleared by the elapsed test";
+                }
+                break;
+            case Outcome::Unchanged:
+                EXPECT_EQ(app.blank_state, 0);
+                EXPECT_EQ(app.idle_since, reference);
+                break;
         }
     }
 }

@@ -12,8 +12,8 @@ namespace {
 // Rows with fields the program does not pass: the smallest grain and speed, a seed, a grain
 // far larger than the picture.
 const Row kOtherRows[] = {
-    {1, 0, 0, 0}, {4, 1, 0, 60000}, {5, 1, 7, 0}, {5, 60000, 0, 20}, {7, 0, 0, 0}, {8, 60000, 0, 0}, {9, 1, 0, 0},
-    {10, 60000, 0, 0}, {11, 1, 0, 0}, {11, 60000, 0, 50},
+    {1, 0, 0, 0},     {4, 1, 0, 60000}, {5, 1, 7, 0},      {5, 60000, 0, 20}, {7, 0, 0, 0},
+    {8, 60000, 0, 0}, {9, 1, 0, 0},     {10, 60000, 0, 0}, {11, 1, 0, 0},     {11, 60000, 0, 50},
 };
 
 std::vector<Row> every_row() {

@@ -61,12 +61,20 @@ TEST_F(TransitionTest, InputStopsTheTransitionAndOnlyTheInputThatStoppedItLeaves
          },
          kDraveltStatusStopped,
          {{WM_LBUTTONUP, 0}}},
-        {"pointer motion", [] { inject(InputKind::MouseMove, 0, POINT{30, 31}); }, kDraveltStatusStopped, {}},
+        {"pointer motion",
+         [] {
+             inject(InputKind::MouseMove, 0, POINT{30, 31});
+         },
+         kDraveltStatusStopped,
+         {}},
         {"F1 alone", [] { press(VK_F1); }, kDraveltStatusDrawn, {{WM_KEYDOWN, VK_F1}, {WM_KEYUP, VK_F1}}},
         {"a key release alone", [] { inject(InputKind::KeyUp, 'E'); }, kDraveltStatusDrawn, {{WM_KEYUP, 'E'}}},
         {"a character alone", [] { inject(InputKind::Char); }, kDraveltStatusDrawn, {{WM_CHAR, 'a'}}},
-        {"a key press when the scratch block says input runs on", [] { press('F'); }, kDraveltStatusDrawn,
-         {{WM_KEYDOWN, 'F'}, {WM_KEYUP, 'F'}}, 1},
+        {"a key press when the scratch block says input runs on",
+         [] { press('F'); },
+         kDraveltStatusDrawn,
+         {{WM_KEYDOWN, 'F'}, {WM_KEYUP, 'F'}},
+         1},
     };
     for (const Case& c : cases) {
         for (const Row& program_row : kProgramRows) {
@@ -91,7 +99,8 @@ TEST_F(TransitionTest, InputStopsTheTransitionAndOnlyTheInputThatStoppedItLeaves
                 EXPECT_FALSE(win16::recent_transitions().back().stopped);
             }
             const int finish = c.status == kDraveltStatusStopped ? 1 : 0;
-            EXPECT_EQ(host.presents, host.polls + finish) << c.what << ", effect " << row.effect << ": every frame shown";
+            EXPECT_EQ(host.presents, host.polls + finish)
+                << c.what << ", effect " << row.effect << ": every frame shown";
             EXPECT_TRUE(screen() == expected) << c.what << ", effect " << row.effect;
             EXPECT_EQ(left_of(take_queue()), c.left) << c.what << ", effect " << row.effect;
         }

@@ -1,4 +1,4 @@
-// A headless session script reaches a chosen transition with `at transition N`: its
+// A headless script reaches a chosen transition with `at transition N`: its
 // screenshot shows the frame reached, and `state` lists the transitions drawn.
 #include <png.h>
 #include <stdlib.h>
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/headless/state_report.h"
+#include "temp_dir.h"
 #include "transition_fixture.h"
 #include "win16/headless.h"
 
@@ -43,9 +44,8 @@ Picture read_png(const std::filesystem::path& path) {
 }
 
 TEST_F(TransitionTest, AScriptReachesTheNthTransitionAndStateListsTheTransitions) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dravelt-script-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    const vmr_test::TempDir scratch{"dravelt-script"};
+    const std::filesystem::path& dir = scratch.path();
     const std::string script = "at transition 2 screenshot " + (dir / "mid.png").string() +
                                "\n"
                                "at transition 2 state\n"
@@ -87,8 +87,6 @@ TEST_F(TransitionTest, AScriptReachesTheNthTransitionAndStateListsTheTransitions
         << state;
 
     win16::host::install(&host);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

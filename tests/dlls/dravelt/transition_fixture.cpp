@@ -55,7 +55,7 @@ void TransitionTest::start(win16::display::Depth depth) {
     win16::display::configure({kScreenWidth, kScreenHeight, depth});
     win16::use_virtual_clock();
     win16::host::install(&host);
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     WNDCLASS wc{};
     wc.lpfnWndProc = SCREEN_PROC;
     wc.lpszClassName = "dravelt_screen";
@@ -85,7 +85,7 @@ void TransitionTest::stop() {
     DeleteObject(picture);
     DeleteDC(picture_dc);
     ReleaseDC(window, window_dc);
-    win16::user::reset_session();
+    win16::user::reset_window_manager();
     win16::host::install(nullptr);
     win16::use_real_clock();
     host = FrameHost{};
@@ -99,10 +99,9 @@ WORD TransitionTest::transition(const Row& row, const Placement& at) {
         words[3] = row.runs_on;
         GlobalUnlock(scratch);
     }
-    const WORD result =
-        dravelt_transition_blt(window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc,
-                               w16(at.source_x), w16(at.source_y), at.rop, row.effect, row.field2, row.field3,
-                               row.field4, row.constant, row.field5, row.field6, scratch);
+    const WORD result = dravelt_transition_blt(
+        window_dc, w16(at.x), w16(at.y), w16(at.width), w16(at.height), picture_dc, w16(at.source_x), w16(at.source_y),
+        at.rop, row.effect, row.field2, row.field3, row.field4, row.constant, row.field5, row.field6, scratch);
     GlobalFree(scratch);
     return result;
 }

@@ -79,7 +79,11 @@ TEST_F(BrokenFiles, EachKindGivesItsOwnNegativeResultAndLeavesNothing) {
     const std::size_t in_first_scan = (after_marker(progressive, 0xDA) + after_marker(progressive, 0xDA, 1)) / 2;
     const BrokenCase cases[] = {
         {"empty", [] { return std::vector<std::uint8_t>{}; }, SORNDEC_ERR_EMPTY},
-        {"text", [] { const std::string t = "not a photo at all\n"; return std::vector<std::uint8_t>(t.begin(), t.end()); },
+        {"text",
+         [] {
+             const std::string t = "not a photo at all\n";
+             return std::vector<std::uint8_t>(t.begin(), t.end());
+         },
          SORNDEC_ERR_NOT_JPEG},
         {"one byte", [] { return std::vector<std::uint8_t>{0xFF}; }, SORNDEC_ERR_NOT_JPEG},
         {"PNG renamed", small_png, SORNDEC_ERR_NOT_JPEG},

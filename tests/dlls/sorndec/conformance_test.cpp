@@ -30,11 +30,8 @@ struct Mode {
 };
 
 constexpr Mode kModes[] = {
-    {"true colour", 0x00000000},
-    {"236 colours", 0x01010002},
-    {"16 colours", 0x01010003},
-    {"16 greys, dithered", 0x01010004},
-    {"256 greys", 0x00000004},
+    {"true colour", 0x00000000},        {"236 colours", 0x01010002}, {"16 colours", 0x01010003},
+    {"16 greys, dithered", 0x01010004}, {"256 greys", 0x00000004},
 };
 
 std::int16_t expected_result(Outcome outcome) {
@@ -69,8 +66,9 @@ public:
             value = sorndec_test::psnr(corpus_.djpeg(kind_.file, options), grey ? grey_ : colour_);
         } else {
             const auto copy = corpus_.cjpeg(grey ? grey_ : colour_, {"-quality", "100", "-sample", "1x1"});
-            value = sorndec_test::psnr(corpus_.djpeg(copy, options), corpus_.djpeg(copy, grey ? std::vector<std::string>{"-grayscale"}
-                                                                                             : std::vector<std::string>{}));
+            value = sorndec_test::psnr(
+                corpus_.djpeg(copy, options),
+                corpus_.djpeg(copy, grey ? std::vector<std::string>{"-grayscale"} : std::vector<std::string>{}));
         }
         quantised_[key] = value;
         return value;
@@ -102,9 +100,10 @@ TEST_F(Conformance, EveryKindOfJpegInEveryMode) {
             for (const Mode& mode : kModes) {
                 const Expanded dib = expand(name, mode.flags);
                 EXPECT_EQ(dib.result, want) << kind.name << ", " << mode.name;
-                table.add({kind.name, mode.name, std::to_string(dib.result), "must be " + std::to_string(want),
-                           dib.result == want,
-                           std::to_string(dib.result) + (dib.result == want ? " as due" : ", due " + std::to_string(want))});
+                table.add(
+                    {kind.name, mode.name, std::to_string(dib.result), "must be " + std::to_string(want),
+                     dib.result == want,
+                     std::to_string(dib.result) + (dib.result == want ? " as due" : ", due " + std::to_string(want))});
             }
             continue;
         }

@@ -100,8 +100,8 @@ TEST_F(DitherPaths, GraysAreFloydSteinbergOnEveryPath) {
             for (std::size_t y = 0; y < work.height; ++y) rows[y] = work.row(y);
             GrayDither dither(work.width);
             in_batches(random, work.height, [&](std::size_t y, unsigned n) { dither.map_rows(rows.data() + y, n); });
-            ASSERT_EQ(work.pixels, expected) << "path " << static_cast<int>(path) << ", " << work.width << " x "
-                                             << work.height;
+            ASSERT_EQ(work.pixels, expected)
+                << "path " << static_cast<int>(path) << ", " << work.width << " x " << work.height;
         }
     }
 }

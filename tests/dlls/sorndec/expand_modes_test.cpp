@@ -17,8 +17,8 @@ struct ModeCase {
     const char* what;
     DWORD flags;
     WORD bit_count;
-    DWORD max_colors;        // biClrUsed at most (0: no colour table)
-    WORD palette_entries;    // palette block count at most
+    DWORD max_colors;      // biClrUsed at most (0: no colour table)
+    WORD palette_entries;  // palette block count at most
     // Against libjpeg's RGB decode: at least this many dB, or (negative) at least libjpeg's
     // own quantiser with -min_psnr colours reaches.
     double min_psnr;

@@ -49,20 +49,14 @@ RgbImage Expanded::rgb() const {
 }
 
 void PhotoDir::SetUp() {
-    std::string templ = (std::filesystem::temp_directory_path() / "vmr-sorndec-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root = templ;
+    root = scratch.path();
     program = root / "program";
     std::filesystem::create_directories(program);
     std::filesystem::create_directories(root / "windows");
     win16::set_mounts({program, root / "windows"});
 }
 
-void PhotoDir::TearDown() {
-    win16::set_mounts({});
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
-}
+void PhotoDir::TearDown() { win16::set_mounts({}); }
 
 void PhotoDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(program / name, std::ios::binary);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sorndec.h"
+#include "temp_dir.h"
 #include "test_photos.h"
 
 namespace sorndec_test {
@@ -24,7 +25,7 @@ struct Expanded {
     DWORD block_size = 0;
     BITMAPINFOHEADER header{};
     std::vector<RGBQUAD> color_table;
-    std::vector<std::uint8_t> bits;     // as stored: bottom row first, padded rows
+    std::vector<std::uint8_t> bits;  // as stored: bottom row first, padded rows
     std::array<std::uint8_t, 1032> palette_block{};
 
     WORD palette_version() const;
@@ -47,6 +48,7 @@ protected:
     // block and that a successful one hands back exactly one, unlocked, which it frees.
     Expanded expand(const std::string& name, DWORD flags, SorndecAbortProc abort_proc = nullptr) const;
 
+    vmr_test::TempDir scratch{"vmr-sorndec"};
     std::filesystem::path root;
     std::filesystem::path program;
 };

@@ -99,7 +99,8 @@ TEST(GrayPalette, EveryLevelWhenFewTheBestOnesWhenMany) {
         bool has_128 = false;
         for (int level = 0; level < 256; ++level) {
             int nearest = 255;
-            for (unsigned i = 0; i < palette.count; ++i) nearest = std::min(nearest, std::abs(palette.colors[i].g - level));
+            for (unsigned i = 0; i < palette.count; ++i)
+                nearest = std::min(nearest, std::abs(palette.colors[i].g - level));
             worst = std::max(worst, nearest);
         }
         for (unsigned i = 0; i < palette.count; ++i) {

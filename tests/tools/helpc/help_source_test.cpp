@@ -24,7 +24,7 @@ joined here, with a [link](other) inside.
 @keywords Controls
 Back to [the contents](contents).
 )",
-                                                &error);
+                                               &error);
     ASSERT_TRUE(file.has_value()) << error;
     ASSERT_EQ(file->topics.size(), 2u);
     const auto& contents = file->topics[0];
@@ -59,7 +59,8 @@ TEST(HelpSource, ErrorsNameTheLine) {
         const char* message;
     } cases[] = {
         {"broken link", "@topic a A\ntext\n\nsee [b](nowhere)\n", "t.hps:4: error: link to unknown topic 'nowhere'"},
-        {"repeated topic", "@topic a A\nx\n@topic a Again\ny\n", "t.hps:3: error: topic 'a' defined twice (first at line 1)"},
+        {"repeated topic", "@topic a A\nx\n@topic a Again\ny\n",
+         "t.hps:3: error: topic 'a' defined twice (first at line 1)"},
         {"topic without text", "@topic a A\n@keywords K\n@topic b B\ny\n", "t.hps:1: error: topic 'a' has no text"},
         {"topic without title", "@topic a\nx\n", "t.hps:1: error: topic 'a' has no title"},
         {"text before a topic", "\nloose text\n@topic a A\nx\n", "t.hps:2: error: text before the first @topic"},
@@ -70,7 +71,8 @@ TEST(HelpSource, ErrorsNameTheLine) {
         {"unknown directive", "@topic a A\n@title x\n", "t.hps:2: error: unknown directive '@title'"},
         {"bad id", "@topic a.b A\nx\n", "t.hps:1: error: topic id 'a.b' may hold only"},
         {"no topics", "# nothing\n", "t.hps:0: error: no @topic in the file"},
-        {"outside the character set", "@topic a A\n\xE2\x82\xAC\n", "t.hps:2: error: character outside the Windows character set"},
+        {"outside the character set", "@topic a A\n\xE2\x82\xAC\n",
+         "t.hps:2: error: character outside the Windows character set"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

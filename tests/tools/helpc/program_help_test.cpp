@@ -1,7 +1,7 @@
 // The help files built for the program load, and the Help menu's keywords lead somewhere.
 #include <gtest/gtest.h>
 
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ TEST(ProgramHelp, KeywordsOfTheHelpMenuFindTheirTopics) {
     ASSERT_EQ(controls.size(), 1u);
     const std::string controls_text = all_text(file->topics[controls[0]]);
     // The topic describes the real controls of the settings window and the password dialog.
-    for (const char* label : {"Autoload", "Screen Saver On", "Cycle photos FX", "Cycle photos", "Select photos", "Color",
-                              "Grayscale", "Blanker delay in minutes", "Cycle delay in seconds", "Blank Now", "Password...",
-                              "Wallpaper", "Ok", "Help menu"}) {
+    for (const char* label : {"Autoload", "Screen Saver On", "Cycle photos FX", "Cycle photos", "Select photos",
+                              "Color", "Grayscale", "Blanker delay in minutes", "Cycle delay in seconds", "Blank Now",
+                              "Password...", "Wallpaper", "Ok", "Help menu"}) {
         EXPECT_NE(controls_text.find(label), std::string::npos) << label;
     }
 

@@ -120,8 +120,9 @@ Bytes flat_jpeg(const FlatJpeg& shape) {
     for (int c = 1; c <= shape.components; ++c) frame.insert(frame.end(), {static_cast<std::uint8_t>(c), 0x11, 0});
     segment(out, shape.progressive ? 0xC2 : 0xC0, frame);
     Bytes tables = huffman_table(0x00, 1, {0x00});  // DC: difference 0 is "0"
-    Bytes ac = shape.progressive ? huffman_table(0x10, 4, {0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80,
-                                                           0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0})
+    Bytes ac = shape.progressive ? huffman_table(0x10, 4,
+                                                 {0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0,
+                                                  0xB0, 0xC0, 0xD0, 0xE0})
                                  : huffman_table(0x10, 1, {0x00});  // end of block is "0"
     tables.insert(tables.end(), ac.begin(), ac.end());
     segment(out, 0xC4, tables);

@@ -26,7 +26,8 @@ protected:
 };
 
 Bytes photo_jpeg(bool progressive = false) {
-    return sorndec_test::encode_jpeg(sorndec_test::synthetic_photo(320, 240), {.quality = 90, .progressive = progressive});
+    return sorndec_test::encode_jpeg(sorndec_test::synthetic_photo(320, 240),
+                                     {.quality = 90, .progressive = progressive});
 }
 
 Bytes cut(Bytes bytes, std::size_t size) {
@@ -74,8 +75,8 @@ TEST_F(ImjBadInput, EachIsRefusedInOneLineWithinTheLimits) {
     } cases[] = {
         {"a folder without photos", root / "adir", "holds no JPEG or PNG photos"},
         {"74-byte PNG claiming 30000 x 30000", save("big.png", imj_test::png_claiming(30000, 30000)), "too large"},
-        {"200-byte JPEG claiming 65500 x 65500", save("a.jpg", imj_test::flat_jpeg({65500, 65500, 1, false, 0, true, 200})),
-         "cannot read"},
+        {"200-byte JPEG claiming 65500 x 65500",
+         save("a.jpg", imj_test::flat_jpeg({65500, 65500, 1, false, 0, true, 200})), "cannot read"},
         {"progressive JPEG with 2000 scans", save("b.jpg", imj_test::flat_jpeg({8192, 8192, 1, true, 2000})),
          "too much work"},
         {"progressive JPEG claiming 65500 x 65500",

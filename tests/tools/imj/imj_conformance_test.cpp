@@ -13,6 +13,7 @@
 #include "corpus/photo_corpus.h"
 #include "corpus/results_table.h"
 #include "corpus/tools.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -21,25 +22,20 @@ using corpus::RgbImage;
 class ImjConformance : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vmr-imj-conformance-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = scratch.path();
         std::filesystem::create_directories(root / "corpus");
         std::filesystem::create_directories(root / "photos");
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     // `imj add` of `file` under `name`, at full size; its message on failure.
     corpus::ToolResult add(const std::filesystem::path& file, const std::string& name, bool force = false) const {
-        std::vector<std::string> argv{IMJ_PATH, "add", "--dir", (root / "photos").string(), "--size", "8192x8192",
-                                      "--name", name, file.string()};
+        std::vector<std::string> argv{IMJ_PATH, "add", "--dir",      (root / "photos").string(), "--size", "8192x8192",
+                                      "--name", name,  file.string()};
         if (force) argv.insert(argv.begin() + 2, "--force");
         return corpus::run_tool(argv, root / "imj.out");
     }
 
+    vmr_test::TempDir scratch{"vmr-imj-conformance"};
     std::filesystem::path root;
 };
 
@@ -50,8 +46,8 @@ TEST_F(ImjConformance, EveryKindComesOutAsImageMagickShowsIt) {
         std::string name;
         std::filesystem::path file;
         bool readable;
-        bool rows_lost = false;    // made only under --force
-        bool cut_after = false;    // every row there, the end marker or late scans missing
+        bool rows_lost = false;  // made only under --force
+        bool cut_after = false;  // every row there, the end marker or late scans missing
     };
     std::vector<Kind> kinds;
     for (const corpus::JpegKind& k : corpus.jpeg_kinds()) {
@@ -96,7 +92,8 @@ TEST_F(ImjConformance, EveryKindComesOutAsImageMagickShowsIt) {
         const RgbImage view = corpus.magick_view(kind.file);
         const RgbImage ours = corpus.djpeg(made);
         // What re-encoding ImageMagick's picture as imj does (quality 90, 4:2:0) costs alone.
-        const double reencoding = sorndec_test::psnr(corpus.djpeg(corpus.cjpeg(view, {"-quality", "90", "-optimize"})), view);
+        const double reencoding = sorndec_test::psnr(corpus.djpeg(corpus.cjpeg(view, {"-quality", "90", "-optimize"})),
+                                                     view);
         row.reference = "ImageMagick; re-encoding alone " + corpus::decibels(reencoding);
         if (ours.width != view.width || ours.height != view.height) {
             row.result = std::to_string(ours.width) + " x " + std::to_string(ours.height);

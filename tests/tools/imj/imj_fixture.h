@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "test_photos.h"
 
 namespace imj_test {
@@ -50,15 +51,9 @@ inline void write_bytes(const std::filesystem::path& path, const std::vector<std
 class ImjTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vmr-imj-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = scratch.path();
         photos = root / "photos";
         std::filesystem::create_directories(photos);
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     ToolRun imj(const std::string& args) const {
@@ -118,14 +113,47 @@ protected:
         std::vector<std::uint8_t> jpeg = sorndec_test::encode_jpeg(image, {.quality = 95});
         if (orientation != 0) {
             // APP1 "Exif": a little-endian TIFF header and one IFD entry, the orientation.
-            const std::uint8_t exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
-                                         1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0,
-                                         0, 0, 0, 0, 0, 0};
+            const std::uint8_t exif[] = {0xFF,
+                                         0xE1,
+                                         0x00,
+                                         0x22,
+                                         'E',
+                                         'x',
+                                         'i',
+                                         'f',
+                                         0,
+                                         0,
+                                         'I',
+                                         'I',
+                                         42,
+                                         0,
+                                         8,
+                                         0,
+                                         0,
+                                         0,
+                                         1,
+                                         0,
+                                         0x12,
+                                         0x01,
+                                         3,
+                                         0,
+                                         1,
+                                         0,
+                                         0,
+                                         0,
+                                         static_cast<std::uint8_t>(orientation),
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0};
             jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
         }
         const std::filesystem::path path = root / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                                    static_cast<std::streamsize>(jpeg.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
         return path;
     }
 
@@ -157,6 +185,7 @@ protected:
         imj_test::write_bytes(path, bytes);
     }
 
+    vmr_test::TempDir scratch{"vmr-imj"};
     std::filesystem::path root;
     std::filesystem::path photos;
 };

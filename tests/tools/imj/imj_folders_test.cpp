@@ -141,7 +141,8 @@ std::string stderr_on_a_terminal(const std::vector<std::string>& args) {
     }
     std::string seen;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, static_cast<std::size_t>(n));
     ::waitpid(child, nullptr, 0);
     ::close(terminal);
     return seen;

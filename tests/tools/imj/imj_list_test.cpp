@@ -26,7 +26,17 @@ constexpr std::array<DialogControlResource, 1> kControls{{
     {PHOTO_LIST_ID, "listbox", kChild | LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
 }};
 const std::array<DialogResource, 1> kDialogs{{
-    {{"PHOTOS", 0}, WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 200, 120, "Photos", nullptr, nullptr, nullptr, 0,
+    {{"PHOTOS", 0},
+     WS_POPUP | WS_CAPTION | WS_VISIBLE,
+     10,
+     10,
+     200,
+     120,
+     "Photos",
+     nullptr,
+     nullptr,
+     nullptr,
+     0,
      kControls},
 }};
 const ResourceTable kTable{{}, kDialogs, {}, {}};
@@ -114,7 +124,8 @@ protected:
                listing.shown[first_of_month].rest.find("photo of the month: December 2026") == std::string::npos) {
             ++first_of_month;
         }
-        EXPECT_EQ(static_cast<std::size_t>(month_photo_index()), first_of_month == listing.shown.size() ? 0 : first_of_month);
+        EXPECT_EQ(static_cast<std::size_t>(month_photo_index()),
+                  first_of_month == listing.shown.size() ? 0 : first_of_month);
         return listing;
     }
 
@@ -131,9 +142,9 @@ protected:
 };
 
 TEST_F(ImjList, AgreesWithTheProgramOnEveryKindOfName) {
-    for (const char* name : {"beach.imj", "Beach.IMJ", "VMR001.IMJ", "vmr002.IMJ", "Long photo name.imj",
-                             "ABCDEFGHI.IMJ", "A.B.IMJ", "X2612.IMJ", "ABCD2612.IMJ", "(1).IMJ", "PH_01~1.IMJ",
-                             "z.imj", "notes.txt", "RO.IMJ"}) {
+    for (const char* name :
+         {"beach.imj", "Beach.IMJ", "VMR001.IMJ", "vmr002.IMJ", "Long photo name.imj", "ABCDEFGHI.IMJ", "A.B.IMJ",
+          "X2612.IMJ", "ABCD2612.IMJ", "(1).IMJ", "PH_01~1.IMJ", "z.imj", "notes.txt", "RO.IMJ"}) {
         make_photo(name);
     }
     fs::permissions(program / "RO.IMJ", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -158,7 +169,8 @@ TEST_F(ImjList, AgreesWithTheProgramOnEveryKindOfName) {
 }
 
 TEST_F(ImjList, StopsWhereTheProgramDoesAt1000) {
-    for (int i = 1199; i >= 0; --i) std::ofstream(program / ("P" + std::to_string(10000 + i).substr(1) + ".IMJ")) << "x";
+    for (int i = 1199; i >= 0; --i)
+        std::ofstream(program / ("P" + std::to_string(10000 + i).substr(1) + ".IMJ")) << "x";
     const Listing listing = expect_agreement();
     ASSERT_EQ(listing.shown.size(), 1000u);
     EXPECT_EQ(listing.unshown.size(), 200u);

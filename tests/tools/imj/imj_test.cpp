@@ -147,7 +147,8 @@ std::filesystem::path write_raw_png(const std::filesystem::path& path, int width
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        rows[static_cast<std::size_t>(y)] = bytes.data() + static_cast<std::size_t>(y) * width * channels * sample_bytes;
+        rows[static_cast<std::size_t>(y)] = bytes.data() +
+                                            static_cast<std::size_t>(y) * width * channels * sample_bytes;
     }
     png_write_image(png, rows.data());
     png_write_end(png, info);
@@ -172,12 +173,33 @@ TEST_F(ImjTool, PngSamplesComeOutAsViewersShowThem) {
         int want_bottom[3];
     };
     const Case cases[] = {
-        {"16-bit, no gAMA", 16, false, false, {0x8080, 0x4040, 0xC0C0, 0}, {0x2020, 0xE0E0, 0x1010, 0}, {128, 64, 192}, {32, 224, 16}},
-        {"interlaced 16-bit", 16, false, true, {0x8080, 0x4040, 0xC0C0, 0}, {0x2020, 0xE0E0, 0x1010, 0}, {128, 64, 192}, {32, 224, 16}},
+        {"16-bit, no gAMA",
+         16,
+         false,
+         false,
+         {0x8080, 0x4040, 0xC0C0, 0},
+         {0x2020, 0xE0E0, 0x1010, 0},
+         {128, 64, 192},
+         {32, 224, 16}},
+        {"interlaced 16-bit",
+         16,
+         false,
+         true,
+         {0x8080, 0x4040, 0xC0C0, 0},
+         {0x2020, 0xE0E0, 0x1010, 0},
+         {128, 64, 192},
+         {32, 224, 16}},
         // Half transparent red over white: (255, 127, 127) when mixed as stored values,
         // (255, 188, 188) when mixed in linear light.
         {"8-bit RGBA", 8, true, false, {255, 0, 0, 128}, {0, 0, 255, 255}, {255, 127, 127}, {0, 0, 255}},
-        {"interlaced 16-bit RGBA", 16, true, true, {0, 0, 0, 0}, {0xFFFF, 0, 0, 0x8080}, {255, 255, 255}, {255, 127, 127}},
+        {"interlaced 16-bit RGBA",
+         16,
+         true,
+         true,
+         {0, 0, 0, 0},
+         {0xFFFF, 0, 0, 0x8080},
+         {255, 255, 255},
+         {255, 127, 127}},
     };
     for (const Case& c : cases) {
         std::vector<std::uint16_t> samples;
@@ -205,10 +227,10 @@ TEST_F(ImjTool, PngSamplesComeOutAsViewersShowThem) {
 }
 
 TEST_F(ImjTool, WritesBaselineJfif) {
-    ASSERT_EQ(imj("add --dir " + photos.string() + " " +
-                  write_png("p.png", sorndec_test::synthetic_photo(50, 40)).string())
-                  .exit_code,
-              0);
+    ASSERT_EQ(
+        imj("add --dir " + photos.string() + " " + write_png("p.png", sorndec_test::synthetic_photo(50, 40)).string())
+            .exit_code,
+        0);
     const std::string bytes = read(photos / "VMR001.IMJ");
     EXPECT_EQ(bytes.substr(0, 4), "\xFF\xD8\xFF\xE0");
     EXPECT_EQ(bytes.substr(6, 5), std::string("JFIF\0", 5));
@@ -250,7 +272,7 @@ TEST_F(ImjTool, FullDirectoryIsAnError) {
         std::ofstream(photos / name) << "x";
     }
     const ToolRun run = imj("add --dir " + photos.string() + " " +
-                        write_jpeg("a.jpg", sorndec_test::synthetic_photo(16, 16)).string());
+                            write_jpeg("a.jpg", sorndec_test::synthetic_photo(16, 16)).string());
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("is full"), std::string::npos) << run.err;
     EXPECT_EQ(names().size(), 999u);

@@ -73,52 +73,54 @@ TEST(ProgramResources, SettingsDialog) {
     const DialogResource* d = dialog_named("SETTINGS_BOX");
     ASSERT_NE(d, nullptr);
     expect_frame(*d, {WS_CHILD | WS_VISIBLE, "", 4, 4, 198, 162});
-    expect_controls(*d, {
-        {2014, "button", BS_GROUPBOX, 6, 6, 75, 39, "Option&s"},
-        {2016, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 18, 69, 12, "Autoload"},
-        {2002, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 30, 69, 12, "Screen Saver On"},
-        {2013, "button", BS_GROUPBOX | WS_GROUP, 6, 50, 71, 56, "&Display Options"},
-        {2003, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 62, 65, 12, "Cycle photos FX"},
-        {2004, "button", BS_AUTORADIOBUTTON, 10, 72, 65, 12, "Cycle photos"},
-        {2005, "button", BS_AUTORADIOBUTTON, 10, 82, 62, 12, "Select photos"},
-        {2018, "listbox", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
-        {-1, "button", BS_GROUPBOX, 6, 112, 60, 42, "&Color Options"},
-        {2020, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 9, 124, 51, 12, "Color"},
-        {2021, "button", BS_AUTORADIOBUTTON, 9, 136, 51, 12, "Grayscale"},
-        {2015, "button", BS_GROUPBOX, 71, 112, 120, 42, "&Timer Controls"},
-        {-1, "static", SS_RIGHT, 75, 124, 87, 9, "Blanker delay in minutes:"},
-        {-1, "static", SS_RIGHT, 75, 139, 87, 9, "Cycle delay in seconds:"},
-        {2008, "static", SS_LEFT | WS_BORDER, 165, 124, 15, 12, ""},
-        {2007, "static", SS_LEFT | WS_BORDER, 165, 139, 15, 12, ""},
-        {2010, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 124, 9, 12, ""},
-        {2009, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 139, 9, 12, ""},
-        {2017, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 9, 48, 15, "Blank Now"},
-        {2012, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 30, 48, 15, "&Password..."},
-        {2022, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 9, 48, 15, "&Wallpaper"},
-        {2011, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 30, 48, 15, "&Ok"},
-    });
+    expect_controls(*d,
+                    {
+                        {2014, "button", BS_GROUPBOX, 6, 6, 75, 39, "Option&s"},
+                        {2016, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 18, 69, 12, "Autoload"},
+                        {2002, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 30, 69, 12, "Screen Saver On"},
+                        {2013, "button", BS_GROUPBOX | WS_GROUP, 6, 50, 71, 56, "&Display Options"},
+                        {2003, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 62, 65, 12, "Cycle photos FX"},
+                        {2004, "button", BS_AUTORADIOBUTTON, 10, 72, 65, 12, "Cycle photos"},
+                        {2005, "button", BS_AUTORADIOBUTTON, 10, 82, 62, 12, "Select photos"},
+                        {2018, "listbox", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
+                        {-1, "button", BS_GROUPBOX, 6, 112, 60, 42, "&Color Options"},
+                        {2020, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 9, 124, 51, 12, "Color"},
+                        {2021, "button", BS_AUTORADIOBUTTON, 9, 136, 51, 12, "Grayscale"},
+                        {2015, "button", BS_GROUPBOX, 71, 112, 120, 42, "&Timer Controls"},
+                        {-1, "static", SS_RIGHT, 75, 124, 87, 9, "Blanker delay in minutes:"},
+                        {-1, "static", SS_RIGHT, 75, 139, 87, 9, "Cycle delay in seconds:"},
+                        {2008, "static", SS_LEFT | WS_BORDER, 165, 124, 15, 12, ""},
+                        {2007, "static", SS_LEFT | WS_BORDER, 165, 139, 15, 12, ""},
+                        {2010, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 124, 9, 12, ""},
+                        {2009, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 139, 9, 12, ""},
+                        {2017, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 9, 48, 15, "Blank Now"},
+                        {2012, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 30, 48, 15, "&Password..."},
+                        {2022, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 9, 48, 15, "&Wallpaper"},
+                        {2011, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 30, 48, 15, "&Ok"},
+                    });
 }
 
 TEST(ProgramResources, PasswordDialogs) {
     const DialogResource* control = dialog_named("PASSWORD_CONTROL");
     ASSERT_NE(control, nullptr);
     expect_frame(*control, {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Password Control", 42, 50, 124, 73});
-    expect_controls(*control, {
-        {-1, "static", SS_LEFT | WS_GROUP, 4, 7, 36, 12, "Password:"},
-        {6002, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 7, 78, 12, ""},
-        {6001, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 22, 117, 12, "Protect return to Windows"},
-        {6000, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 35, 117, 12, "Protect program startup"},
-        {IDOK, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 54, 35, 14, "&Ok"},
-    });
+    expect_controls(*control,
+                    {
+                        {-1, "static", SS_LEFT | WS_GROUP, 4, 7, 36, 12, "Password:"},
+                        {6002, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 7, 78, 12, ""},
+                        {6001, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 22, 117, 12, "Protect return to Windows"},
+                        {6000, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 3, 35, 117, 12, "Protect program startup"},
+                        {IDOK, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 54, 35, 14, "&Ok"},
+                    });
 
     const DialogResource* entry = dialog_named("PASSWORD_ENTRY");
     ASSERT_NE(entry, nullptr);
     expect_frame(*entry, {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SYSMODAL, "Password Entry", 49, 56, 133, 45});
     expect_controls(*entry, {
-        {-1, "static", SS_LEFT | WS_GROUP, 3, 6, 36, 12, "Password:"},
-        {7000, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 6, 88, 12, ""},
-        {IDOK, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 26, 33, 14, "&Ok"},
-    });
+                                {-1, "static", SS_LEFT | WS_GROUP, 3, 6, 36, 12, "Password:"},
+                                {7000, "edit", ES_LEFT | ES_PASSWORD | WS_BORDER | WS_TABSTOP, 42, 6, 88, 12, ""},
+                                {IDOK, "button", BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 26, 33, 14, "&Ok"},
+                            });
 }
 
 TEST(ProgramResources, AboutBox) {
@@ -174,7 +176,7 @@ TEST(ProgramResources, HelpMenu) {
         int id;
         UINT flags;
     };
-    const Item expected[] = {{"&Index", 300, 0},     {"&Controls", 301, 0},   {"&Procedures", 302, 0},
+    const Item expected[] = {{"&Index", 300, 0},      {"&Controls", 301, 0},      {"&Procedures", 302, 0},
                              {"&Using Help", 303, 0}, {nullptr, 0, MF_SEPARATOR}, {"&About...", 400, 0}};
     ASSERT_EQ(help.popup.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -50,14 +50,22 @@ END
         const char* class_name;
         std::uint32_t style;
     } expected[] = {
-        {"static", SS_LEFT | WS_GROUP},          {"static", SS_RIGHT | WS_GROUP},
-        {"static", SS_CENTER | WS_GROUP},        {"button", BS_PUSHBUTTON | WS_TABSTOP},
-        {"button", BS_DEFPUSHBUTTON | WS_TABSTOP}, {"button", BS_GROUPBOX},
-        {"button", BS_CHECKBOX | WS_TABSTOP},    {"button", BS_AUTOCHECKBOX | WS_TABSTOP},
-        {"button", BS_RADIOBUTTON},              {"button", BS_AUTORADIOBUTTON},
-        {"edit", ES_LEFT | WS_BORDER | WS_TABSTOP}, {"listbox", LBS_NOTIFY | WS_BORDER},
-        {"scrollbar", SBS_HORZ},                 {"static", SS_ICON},
-        {"Custom_Class", 0x0042},                {"button", BS_CHECKBOX},
+        {"static", SS_LEFT | WS_GROUP},
+        {"static", SS_RIGHT | WS_GROUP},
+        {"static", SS_CENTER | WS_GROUP},
+        {"button", BS_PUSHBUTTON | WS_TABSTOP},
+        {"button", BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {"button", BS_GROUPBOX},
+        {"button", BS_CHECKBOX | WS_TABSTOP},
+        {"button", BS_AUTOCHECKBOX | WS_TABSTOP},
+        {"button", BS_RADIOBUTTON},
+        {"button", BS_AUTORADIOBUTTON},
+        {"edit", ES_LEFT | WS_BORDER | WS_TABSTOP},
+        {"listbox", LBS_NOTIFY | WS_BORDER},
+        {"scrollbar", SBS_HORZ},
+        {"static", SS_ICON},
+        {"Custom_Class", 0x0042},
+        {"button", BS_CHECKBOX},
     };
     ASSERT_EQ(c.size(), std::size(expected));
     for (std::size_t i = 0; i < c.size(); ++i) {
@@ -135,7 +143,9 @@ TEST(ScriptSyntax, StringEscapesAndCharacterSet) {
     const auto& items = script.menus[0].items;
     EXPECT_EQ(*items[0].text, "tab\there");
     EXPECT_EQ(*items[1].text, "say \"hi\" \"now\"");
-    EXPECT_EQ(*items[2].text, "\xA9 \xA9 \xE9" "A");
+    EXPECT_EQ(*items[2].text,
+              "\xA9 \xA9 \xE9"
+              "A");
 }
 
 TEST(ScriptSyntax, MenusWithOptionsAndNestedPopups) {

@@ -179,7 +179,8 @@ TEST_F(Blits, LargeCopyIntoASurfaceIsExact) {
         win16::gdi::PixelBuffer& pixels = *win16::gdi::bitmap_pixels(bitmap);
         const std::uint32_t mask = win16::gdi::value_mask(pixels.format);
         for (int y = 0; y < 120; ++y) {
-            for (int x = 0; x < c.width; ++x) pixels.put(x, y, static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u) & mask);
+            for (int x = 0; x < c.width; ++x)
+                pixels.put(x, y, static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u) & mask);
         }
         win16::gdi::take_surface_changes(target.surface());
         win16::gdi::reset_surface_bytes_blitted();

@@ -49,9 +49,8 @@ TEST(Bitmaps, LayoutsTheDisplayTakes) {
         int width_bytes;  // of a 10-pixel row
     };
     const Case cases[] = {
-        {Depth::TrueColor, 1, 24, true, 30}, {Depth::TrueColor, 1, 32, true, 30},
-        {Depth::TrueColor, 1, 8, false, 0},  {Depth::Colors256, 1, 8, true, 10},
-        {Depth::Colors256, 1, 24, false, 0}, {Depth::Colors16, 4, 1, true, 2},
+        {Depth::TrueColor, 1, 24, true, 30}, {Depth::TrueColor, 1, 32, true, 30}, {Depth::TrueColor, 1, 8, false, 0},
+        {Depth::Colors256, 1, 8, true, 10},  {Depth::Colors256, 1, 24, false, 0}, {Depth::Colors16, 4, 1, true, 2},
         {Depth::Colors16, 1, 4, true, 2},    {Depth::Colors16, 1, 8, false, 0},
     };
     for (const Case& c : cases) {

@@ -83,8 +83,8 @@ int changed_outside(const win16::gdi::Surface* surface, const std::vector<std::u
     int outside = 0;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const std::size_t at =
-                static_cast<std::size_t>(y) * p.stride + static_cast<std::size_t>(x * p.bytes_per_pixel);
+            const std::size_t at = static_cast<std::size_t>(y) * p.stride +
+                                   static_cast<std::size_t>(x * p.bytes_per_pixel);
             if (std::memcmp(&before[at], &after[at], static_cast<std::size_t>(p.bytes_per_pixel)) == 0) continue;
             bool listed = false;
             for (const PixelRect& r : changes.rects) listed = listed || inside(r, x, y);
@@ -127,56 +127,76 @@ TEST_F(Changes, EachKindOfDrawingNotesTheRectangleItWrote) {
         return LOWORD(GetTextExtent(probe.dc(), "Hi", 2));
     }();
     const std::vector<DrawCase> cases = {
-        {"BitBlt copy", [](HDC dc) {
+        {"BitBlt copy",
+         [](HDC dc) {
              Source s(dc, 3, 2, RGB(10, 20, 30));
              BitBlt(dc, 5, 6, 3, 2, s.dc, 0, 0, SRCCOPY);
-         }, {9, 9, 12, 11}},
-        {"BitBlt through a raster operation", [](HDC dc) {
+         },
+         {9, 9, 12, 11}},
+        {"BitBlt through a raster operation",
+         [](HDC dc) {
              Source s(dc, 8, 8, RGB(200, 20, 30));
              BitBlt(dc, 10, 0, 8, 8, s.dc, 0, 0, SRCINVERT);
-         }, {14, 3, 22, 11}},
-        {"BitBlt reaching past the client area", [](HDC dc) {
+         },
+         {14, 3, 22, 11}},
+        {"BitBlt reaching past the client area",
+         [](HDC dc) {
              Source s(dc, 40, 40, RGB(1, 2, 3));
              BitBlt(dc, 30, 20, 40, 40, s.dc, 0, 0, SRCCOPY);
-         }, {34, 23, 60, 44}},
-        {"BitBlt wholly outside", [](HDC dc) {
+         },
+         {34, 23, 60, 44}},
+        {"BitBlt wholly outside",
+         [](HDC dc) {
              Source s(dc, 4, 4, RGB(1, 2, 3));
              BitBlt(dc, -10, -10, 4, 4, s.dc, 0, 0, SRCCOPY);
-         }, {}},
-        {"PatBlt with the brush", [](HDC dc) {
+         },
+         {}},
+        {"PatBlt with the brush",
+         [](HDC dc) {
              HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
              PatBlt(dc, 2, 2, 5, 4, PATCOPY);
              SelectObject(dc, old);
-         }, {6, 5, 11, 9}},
+         },
+         {6, 5, 11, 9}},
         {"PatBlt inverting", [](HDC dc) { PatBlt(dc, 0, 0, 3, 3, DSTINVERT); }, {4, 3, 7, 6}},
-        {"FillRect", [](HDC dc) {
+        {"FillRect",
+         [](HDC dc) {
              RECT r{1, 1, 9, 4};
              FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-         }, {5, 4, 13, 7}},
+         },
+         {5, 4, 13, 7}},
         {"Rectangle with pen and brush", [](HDC dc) { Rectangle(dc, 2, 2, 12, 10); }, {6, 5, 16, 13}},
-        {"Rectangle without a pen", [](HDC dc) {
+        {"Rectangle without a pen",
+         [](HDC dc) {
              HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_PEN));
              Rectangle(dc, 2, 2, 12, 10);
              SelectObject(dc, old);
-         }, {6, 5, 15, 12}},
+         },
+         {6, 5, 15, 12}},
         {"thin line", [](HDC dc) { line(dc, 1, 2, 10, 12, 4); }, {6, 8, 16, 14}},
         {"thick line", [](HDC dc) { line(dc, 4, 10, 10, 20, 10); }, {12, 11, 25, 15}},
         {"SetPixel", [](HDC dc) { SetPixel(dc, 7, 8, RGB(9, 9, 9)); }, {11, 11, 12, 12}},
         {"SetPixel outside the client area", [](HDC dc) { SetPixel(dc, 57, 1, RGB(9, 9, 9)); }, {}},
-        {"TextOut", [](HDC dc) {
+        {"TextOut",
+         [](HDC dc) {
              SetTextColor(dc, RGB(255, 255, 255));
              SetBkColor(dc, RGB(0, 0, 128));
              TextOut(dc, 1, 2, "Hi", 2);
-         }, {5, 5, 5 + hi_width, 21}},
-        {"DrawText clipped to its rectangle", [](HDC dc) {
+         },
+         {5, 5, 5 + hi_width, 21}},
+        {"DrawText clipped to its rectangle",
+         [](HDC dc) {
              SetTextColor(dc, RGB(255, 255, 255));
              RECT r{0, 0, 10, 8};
              DrawText(dc, "Wide words", -1, &r, DT_SINGLELINE);
-         }, {4, 3, 14, 11}},
-        {"DrawText measuring only", [](HDC dc) {
+         },
+         {4, 3, 14, 11}},
+        {"DrawText measuring only",
+         [](HDC dc) {
              RECT r{0, 0, 10, 8};
              DrawText(dc, "Wide words", -1, &r, DT_CALCRECT);
-         }, {}},
+         },
+         {}},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // Colours every display shows exactly (VGA colours and static colours alike).
-const std::vector<std::vector<COLORREF>> kImage = {{kRed, kGreen, kBlue, kWhite, kRed}, {kWhite, kBlue, kGreen, kRed, kBlack}};
+const std::vector<std::vector<COLORREF>> kImage = {{kRed, kGreen, kBlue, kWhite, kRed},
+                                                   {kWhite, kBlue, kGreen, kRed, kBlack}};
 const std::vector<COLORREF> kTable = {kBlack, kRed, kGreen, kBlue, kWhite};
 
 std::vector<std::vector<COLORREF>> as_indexes(const std::vector<std::vector<COLORREF>>& image) {
@@ -45,7 +46,8 @@ struct DisplayCase {
 }  // namespace
 
 TEST(Dib, EveryDepthOnEveryDisplay) {
-    const DisplayCase displays[] = {{"true colour", Depth::TrueColor}, {"256", Depth::Colors256}, {"16", Depth::Colors16}};
+    const DisplayCase displays[] = {
+        {"true colour", Depth::TrueColor}, {"256", Depth::Colors256}, {"16", Depth::Colors16}};
     for (const DisplayCase& display : displays) {
         for (int bits : {1, 4, 8, 24}) {
             for (bool top_down : {false, true}) {
@@ -61,13 +63,15 @@ TEST(Dib, EveryDepthOnEveryDisplay) {
                 std::vector<std::vector<COLORREF>> values = image;
                 if (bits <= 8) {
                     for (auto& row : values) {
-                        for (auto& c : row) c = static_cast<COLORREF>(std::find(table.begin(), table.end(), c) - table.begin());
+                        for (auto& c : row)
+                            c = static_cast<COLORREF>(std::find(table.begin(), table.end(), c) - table.begin());
                     }
                 }
                 const PackedDib dib = make_dib(bits, values, table, top_down);
                 DibBlock block(dib);
                 HDC screen = win16::gdi::open_screen_dc();
-                HBITMAP bitmap = CreateDIBitmap(screen, block.header(), CBM_INIT, block.bits(), block.info(), DIB_RGB_COLORS);
+                HBITMAP bitmap = CreateDIBitmap(screen, block.header(), CBM_INIT, block.bits(), block.info(),
+                                                DIB_RGB_COLORS);
                 win16::gdi::close_screen_dc(screen);
                 ASSERT_TRUE(bitmap);
                 BITMAP info{};
@@ -148,8 +152,8 @@ TEST(Dib, BoundedEntryTakesTheGivenSizes) {
     std::memcpy(info.data() + sizeof dib.header, dib.colors.data(), table_bytes);
 
     const auto create = [&](std::size_t info_bytes, std::size_t bits_bytes) {
-        return win16::gdi::create_dib_bitmap_bounded(HDC(), info.data(), info.size(), CBM_INIT, dib.bits.data(), bits_bytes,
-                                                     info.data(), info_bytes, DIB_RGB_COLORS);
+        return win16::gdi::create_dib_bitmap_bounded(HDC(), info.data(), info.size(), CBM_INIT, dib.bits.data(),
+                                                     bits_bytes, info.data(), info_bytes, DIB_RGB_COLORS);
     };
     EXPECT_FALSE(create(info.size() - 1, dib.bits.size()));  // last colour cut off
     EXPECT_FALSE(create(info.size(), dib.bits.size() - 1));

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "win16/display.h"
+#include "win16/presentation.h"
+#include "win16/window_surfaces.h"
 
 namespace win16::gdi::testing {
 
@@ -58,8 +59,8 @@ inline void use_display(int width, int height, display::Depth depth) {
 }
 
 inline bool same_counts(const ObjectCounts& a, const ObjectCounts& b) {
-    return a.dc == b.dc && a.bitmap == b.bitmap && a.palette == b.palette && a.brush == b.brush &&
-           a.pen == b.pen && a.font == b.font;
+    return a.dc == b.dc && a.bitmap == b.bitmap && a.palette == b.palette && a.brush == b.brush && a.pen == b.pen &&
+           a.font == b.font;
 }
 
 }  // namespace win16::gdi::testing

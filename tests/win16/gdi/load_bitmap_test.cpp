@@ -13,15 +13,16 @@ namespace {
 
 // A 4 x 2 picture of 4 bits a pixel, bottom row first: red green blue white, then black x4.
 alignas(4) const BYTE kDib[] = {
-    40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0, 8, 0, 0, 0,  // size, w, h, planes, bpp, BI_RGB, image size
-    0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0,                           // 5 colours used
-    0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0,    // black red green blue white
-    0x00, 0x00, 0, 0,                                                         // bottom row: black
-    0x12, 0x34, 0, 0,                                                         // top row
+    40,   0,    0, 0, 4, 0, 0,   0, 2, 0,   0, 0, 1,   0, 4, 0, 0,   0,   0,   0,
+    8,    0,    0, 0,                                            // size, w, h, planes, bpp, BI_RGB, image size
+    0,    0,    0, 0, 0, 0, 0,   0, 5, 0,   0, 0, 0,   0, 0, 0,  // 5 colours used
+    0,    0,    0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0,  // black red green blue white
+    0x00, 0x00, 0, 0,                                                              // bottom row: black
+    0x12, 0x34, 0, 0,                                                              // top row
 };
 // The header promises 4 x 2 but the bits are cut short.
-alignas(4) const BYTE kShortDib[] = {40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0,
-                                     8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x12};
+alignas(4) const BYTE kShortDib[] = {40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0,   8,
+                                     0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x12};
 
 const BitmapResource kBitmaps[] = {{{"bm_test", 0}, kDib}, {{"bm_short", 0}, kShortDib}, {{nullptr, 9}, kDib}};
 const ResourceTable kTable = {{}, {}, {}, kBitmaps};
@@ -48,7 +49,8 @@ TEST_F(LoadBitmapTest, MakesTheDeviceBitmapOfTheResource) {
 
         HDC dc = CreateCompatibleDC(HDC());
         HGDIOBJ old = SelectObject(dc, bitmap);
-        const std::vector<COLORREF> top = {GetPixel(dc, 0, 0), GetPixel(dc, 1, 0), GetPixel(dc, 2, 0), GetPixel(dc, 3, 0)};
+        const std::vector<COLORREF> top = {GetPixel(dc, 0, 0), GetPixel(dc, 1, 0), GetPixel(dc, 2, 0),
+                                           GetPixel(dc, 3, 0)};
         EXPECT_EQ(top, (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)}));
         EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 0));
         SelectObject(dc, old);

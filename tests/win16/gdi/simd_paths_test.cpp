@@ -59,8 +59,9 @@ std::vector<COLORREF> random_colors(std::mt19937& random, std::size_t count) {
 // A DIB of random bytes (indexes past the table included) with a random colour table.
 PackedDib random_dib(std::mt19937& random, int bits, int width, int height, bool top_down) {
     const std::size_t colors = bits <= 8 ? 1 + random() % (std::size_t{1} << bits) : 0;
-    PackedDib dib = make_dib(bits, std::vector<std::vector<COLORREF>>(static_cast<std::size_t>(height),
-                                                                      std::vector<COLORREF>(static_cast<std::size_t>(width))),
+    PackedDib dib = make_dib(bits,
+                             std::vector<std::vector<COLORREF>>(static_cast<std::size_t>(height),
+                                                                std::vector<COLORREF>(static_cast<std::size_t>(width))),
                              random_colors(random, colors), top_down);
     for (std::uint8_t& byte : dib.bits) byte = static_cast<std::uint8_t>(random());
     return dib;
@@ -178,7 +179,8 @@ TEST_P(SimdPaths, TrueColorOnto256ColorsTakesTheNearestEntryOfEachBucket) {
     const std::size_t stride = (301 * 3 + 3) / 4 * 4;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 301; ++x) {
-            const std::uint8_t* bgr = dib.bits.data() + stride * static_cast<std::size_t>(y) + 3 * static_cast<std::size_t>(x);
+            const std::uint8_t* bgr = dib.bits.data() + stride * static_cast<std::size_t>(y) +
+                                      3 * static_cast<std::size_t>(x);
             const win16::gdi::Rgb bucket{win16::gdi::expand5(bgr[2] >> 3), win16::gdi::expand5(bgr[1] >> 3),
                                          win16::gdi::expand5(bgr[0] >> 3)};
             std::size_t best = 0;
@@ -190,7 +192,8 @@ TEST_P(SimdPaths, TrueColorOnto256ColorsTakesTheNearestEntryOfEachBucket) {
                     best = i;
                 }
             }
-            ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 301 + static_cast<std::size_t>(x)], palette->system_index[best])
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 301 + static_cast<std::size_t>(x)],
+                      palette->system_index[best])
                 << "at " << x << ", " << y;
         }
     }

@@ -32,7 +32,9 @@ Box ink_box(HDC dc, int width, int height, COLORREF ink) {
     return box;
 }
 
-int text_width(HDC dc, const char* text) { return LOWORD(GetTextExtent(dc, text, static_cast<int>(std::strlen(text)))); }
+int text_width(HDC dc, const char* text) {
+    return LOWORD(GetTextExtent(dc, text, static_cast<int>(std::strlen(text))));
+}
 
 struct Text : ::testing::Test {
     void SetUp() override {
@@ -93,8 +95,8 @@ TEST_F(Text, DrawTextAlignsAndMeasures) {
     EXPECT_EQ(ink_box(target->dc(), 200, 64, kInk).count, 0);  // measuring draws nothing
 
     // Wrapped into a narrow box: one word a line.
-    const int widest = std::max({text_width(target->dc(), "alpha"), text_width(target->dc(), "beta"),
-                                 text_width(target->dc(), "gamma")});
+    const int widest = std::max(
+        {text_width(target->dc(), "alpha"), text_width(target->dc(), "beta"), text_width(target->dc(), "gamma")});
     RECT narrow{0, 0, static_cast<std::int16_t>(widest + 4), 0};
     EXPECT_EQ(DrawText(target->dc(), "alpha beta gamma", -1, &narrow, DT_WORDBREAK | DT_CALCRECT), 48);
     EXPECT_EQ(narrow.right, widest);

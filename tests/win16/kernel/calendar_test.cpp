@@ -28,8 +28,8 @@ TEST_F(CalendarTest, AgreesWithTheCRuntime) {
     // Either reading may sit on the other side of midnight; one of them agrees.
     const bool same_as_before = now.year == before.tm_year + 1900 && now.month == before.tm_mon + 1 &&
                                 now.day == before.tm_mday;
-    const bool same_as_after =
-        now.year == after.tm_year + 1900 && now.month == after.tm_mon + 1 && now.day == after.tm_mday;
+    const bool same_as_after = now.year == after.tm_year + 1900 && now.month == after.tm_mon + 1 &&
+                               now.day == after.tm_mday;
     EXPECT_TRUE(same_as_before || same_as_after);
     const int t = seconds_of_day(now.hour, now.minute, now.second);
     if (same_as_before && same_as_after) {

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "mounted_dirs.h"
+#include "win16/kernel.h"
 #include "win16/runtime.h"
-#include "win16/user.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ class DosListing : public MountedDirs {
 protected:
     void SetUp() override {
         MountedDirs::SetUp();
-        make("b002.imj", 0644);   // root's usual mode: only the owner may write, still read-write
+        make("b002.imj", 0644);  // root's usual mode: only the owner may write, still read-write
         make("A001.IMJ", 0666);
-        make("C003.IMJ", 0444);   // nobody may write: read-only
+        make("C003.IMJ", 0444);  // nobody may write: read-only
         make("D004.IMJ", 0400);
         make("NOTES.TXT", 0644);
         make("README", 0644);
@@ -69,20 +69,16 @@ TEST_F(DosListing, FileTypesSelectEntriesAsDlgDirListDid) {
 }
 
 TEST_F(DosListing, ReportsTheDirectoryAndPatternAndKinds) {
-    const std::optional<win16::DosDirListing> listing =
-        win16::list_dos_directory("c:\\vmr\\album\\..\\*.imj", DDL_READONLY | DDL_DIRECTORY | DDL_DRIVES);
+    const std::optional<win16::DosDirListing> listing = win16::list_dos_directory(
+        "c:\\vmr\\album\\..\\*.imj", DDL_READONLY | DDL_DIRECTORY | DDL_DRIVES);
     ASSERT_TRUE(listing.has_value());
     EXPECT_EQ(listing->directory, "C:\\VMR\\");
     EXPECT_EQ(listing->file_pattern, "*.IMJ");
     const std::vector<std::pair<std::string, win16::DosEntryKind>> expected = {
-        {"A001.IMJ", win16::DosEntryKind::file},
-        {"B002.IMJ", win16::DosEntryKind::file},
-        {"C003.IMJ", win16::DosEntryKind::read_only_file},
-        {"D004.IMJ", win16::DosEntryKind::read_only_file},
-        {"[..]", win16::DosEntryKind::directory},
-        {"[ALBUM]", win16::DosEntryKind::directory},
-        {"[OLD.IMJ]", win16::DosEntryKind::directory},
-        {"[-C-]", win16::DosEntryKind::drive},
+        {"A001.IMJ", win16::DosEntryKind::file},           {"B002.IMJ", win16::DosEntryKind::file},
+        {"C003.IMJ", win16::DosEntryKind::read_only_file}, {"D004.IMJ", win16::DosEntryKind::read_only_file},
+        {"[..]", win16::DosEntryKind::directory},          {"[ALBUM]", win16::DosEntryKind::directory},
+        {"[OLD.IMJ]", win16::DosEntryKind::directory},     {"[-C-]", win16::DosEntryKind::drive},
     };
     std::vector<std::pair<std::string, win16::DosEntryKind>> actual;
     for (const win16::DosDirEntry& entry : listing->entries) actual.push_back({entry.text, entry.kind});
@@ -108,13 +104,20 @@ TEST_F(DosListing, EachHostEntryIsSeenAsAPathLookupFindsIt) {
         seen.emplace_back(view.host_name, view.visibility, view.dos_name, view.seen_host_name);
     }
     const std::vector<std::tuple<std::string, V, std::string, std::string>> expected = {
-        {"A001.IMJ", V::seen, "A001.IMJ", ""},       {"Album", V::seen, "ALBUM", ""},
-        {"C003.IMJ", V::seen, "C003.IMJ", ""},       {"D004.IMJ", V::seen, "D004.IMJ", ""},
-        {"E005.IMJ", V::not_file, "E005.IMJ", ""},   {"F006.IMJ", V::seen, "F006.IMJ", ""},
-        {"G007.IMJ", V::dangling_link, "G007.IMJ", ""}, {"Long name.imj", V::not_dos_name, "", ""},
-        {"NOTES.TXT", V::seen, "NOTES.TXT", ""},     {"README", V::seen, "README", ""},
-        {"b002.imj", V::seen, "B002.IMJ", ""},       {"e005.imj", V::shadowed, "E005.IMJ", "E005.IMJ"},
-        {"f006.imj", V::shadowed, "F006.IMJ", "F006.IMJ"}, {"old.imj", V::seen, "OLD.IMJ", ""},
+        {"A001.IMJ", V::seen, "A001.IMJ", ""},
+        {"Album", V::seen, "ALBUM", ""},
+        {"C003.IMJ", V::seen, "C003.IMJ", ""},
+        {"D004.IMJ", V::seen, "D004.IMJ", ""},
+        {"E005.IMJ", V::not_file, "E005.IMJ", ""},
+        {"F006.IMJ", V::seen, "F006.IMJ", ""},
+        {"G007.IMJ", V::dangling_link, "G007.IMJ", ""},
+        {"Long name.imj", V::not_dos_name, "", ""},
+        {"NOTES.TXT", V::seen, "NOTES.TXT", ""},
+        {"README", V::seen, "README", ""},
+        {"b002.imj", V::seen, "B002.IMJ", ""},
+        {"e005.imj", V::shadowed, "E005.IMJ", "E005.IMJ"},
+        {"f006.imj", V::shadowed, "F006.IMJ", "F006.IMJ"},
+        {"old.imj", V::seen, "OLD.IMJ", ""},
     };
     EXPECT_EQ(seen, expected);
 }

@@ -70,7 +70,9 @@ TEST(DosNames, OnlyPlainAscii83HostNamesAreVisibleInUpperCase) {
         {"A B.IMJ", nullptr},
         {"A+B.IMJ", nullptr},
         {"A;B", nullptr},
-        {"\xC3\xBC" "ber.imj", nullptr},  // UTF-8, not plain ASCII
+        {"\xC3\xBC"
+         "ber.imj",
+         nullptr},  // UTF-8, not plain ASCII
         {"WIN.INI.lock", nullptr},
         {"", nullptr},
     };

@@ -67,7 +67,10 @@ TEST_F(DosPaths, NothingOutsideTheMountsIsFound) {
 }
 
 TEST_F(DosPaths, HostNamesThatAreNot83AsciiAreInvisible) {
-    for (const char* host : {"LongPhotoName.imj", "photo.jpeg", "\xC3\xBC" "ber.imj", "a b.imj", "x.y.imj"}) {
+    for (const char* host : {"LongPhotoName.imj", "photo.jpeg",
+                             "\xC3\xBC"
+                             "ber.imj",
+                             "a b.imj", "x.y.imj"}) {
         write_file(program / host, "x");
     }
     write_file(program / "SHORT.IMJ", "x");
@@ -141,8 +144,10 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
         MountedDirs::TearDown();
     }
@@ -177,7 +182,7 @@ TEST_F(DefaultWindowsDir, OnlyTheDefaultIsMadeWithModeSevenHundred) {
     ::setenv("HOME", (root / "home").c_str(), 1);
     ASSERT_TRUE(win16::resolve_windows_dir(std::nullopt, &error)) << error;
     for (const char* made : {"home", "home/.config", "home/.config/vistamere"}) {
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat((root / made).c_str(), &info), 0) << made;
         EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
     }
@@ -195,8 +200,10 @@ TEST_F(DefaultWindowsDir, OnlyTheDefaultIsMadeWithModeSevenHundred) {
         {nullptr, "a-file", "is not a directory"},
     };
     for (const Case& c : cases) {
-        if (c.environment) ::setenv("WIN16_WINDOWS_DIR", (root / c.environment).c_str(), 1);
-        else ::unsetenv("WIN16_WINDOWS_DIR");
+        if (c.environment)
+            ::setenv("WIN16_WINDOWS_DIR", (root / c.environment).c_str(), 1);
+        else
+            ::unsetenv("WIN16_WINDOWS_DIR");
         std::optional<fs::path> option;
         if (c.option) option = root / c.option;
         error.clear();

@@ -54,13 +54,14 @@ TEST_F(FileRename, RefusesWhatDosWouldNotOverwriteAndPathsThatNameNoFile) {
         {"C:\\WINDOWS\\TEMP.BMP", "D:\\X.BMP"},
         {"C:\\WINDOWS\\TEMP.BMP", "C:\\..\\X.BMP"},
         {"C:\\WINDOWS\\TEMP.BMP", "C:\\"},
-        {"C:\\WINDOWS\\TEMP.BMP", "C:\\WINDOWS"},              // a mount itself
+        {"C:\\WINDOWS\\TEMP.BMP", "C:\\WINDOWS"},  // a mount itself
         {"C:\\WINDOWS\\TEMP.BMP", "C:\\WINDOWS\\LONGER_NAME.BMP"},
         {"C:\\WINDOWS\\TEMP.BMP", nullptr},
         {nullptr, "C:\\WINDOWS\\X.BMP"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(_lrename(c.from, c.to), HFILE_ERROR) << (c.from ? c.from : "null") << " -> " << (c.to ? c.to : "null");
+        EXPECT_EQ(_lrename(c.from, c.to), HFILE_ERROR)
+            << (c.from ? c.from : "null") << " -> " << (c.to ? c.to : "null");
     }
     EXPECT_EQ(read_file(windows / "TEMP.BMP"), "new");
     EXPECT_EQ(read_file(windows / "LOCKED.BMP"), "locked");

@@ -31,7 +31,7 @@ TEST(GlobalMemory, LockCountDecidesUnlockResultAndFree) {
     void* first = GlobalLock(block);
     void* second = GlobalLock(block);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first, second);  // nothing moves while locked, or at all
+    EXPECT_EQ(first, second);          // nothing moves while locked, or at all
     EXPECT_TRUE(GlobalUnlock(block));  // still locked once
     EXPECT_EQ(GlobalFree(block), block) << "a locked block must not be freed";
     EXPECT_EQ(GlobalSize(block), 100u);

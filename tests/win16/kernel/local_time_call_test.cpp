@@ -19,8 +19,7 @@ TEST_F(LocalTimeCallTest, ReportsTheDateTheHostFixed) {
         {1994, 3, 1, 2},    // a Tuesday
         {2000, 2, 29, 2},   // leap day of a century leap year
         {2026, 12, 21, 1},  // a Monday
-        {2099, 12, 31, 4},
-        {1980, 1, 1, 2},
+        {2099, 12, 31, 4}, {1980, 1, 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year * 10000 + c.month * 100 + c.day);

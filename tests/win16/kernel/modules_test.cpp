@@ -47,7 +47,7 @@ TEST_F(ModuleTest, LoadsAreCountedUntilTheLastFree) {
     FreeLibrary(second);
     EXPECT_FALSE(GetModuleHandle("FAKEDEC"));
     EXPECT_EQ(GetProcAddress(first, "IMAGE_EXPAND_MEM"), nullptr);  // a freed handle finds nothing
-    FreeLibrary(first);                                                // and freeing it again is harmless
+    FreeLibrary(first);                                             // and freeing it again is harmless
 }
 
 TEST_F(ModuleTest, SharedObjectFromTheModuleFolder) {
@@ -77,8 +77,8 @@ TEST_F(ModuleTest, SharedObjectFromTheModuleFolder) {
 // C:\VMR\ holds photos, and anyone may put files there: a module lying in it is never
 // loaded, however its name is asked for.
 TEST_F(ModuleTest, NoModuleComesFromTheProgramDirectory) {
-    const std::filesystem::path elsewhere =
-        std::filesystem::temp_directory_path() / ("vmr-no-modules-" + std::to_string(::getpid()));
+    const std::filesystem::path elsewhere = std::filesystem::temp_directory_path() /
+                                            ("vmr-no-modules-" + std::to_string(::getpid()));
     std::filesystem::create_directories(elsewhere);
     win16::set_module_dir(elsewhere);
     win16::set_mounts({KERNEL_TEST_MODULE_DIR, std::filesystem::temp_directory_path()});

@@ -17,14 +17,13 @@
 #include <string>
 
 #include "kernel/profile_testing.h"
+#include "temp_dir.h"
 #include "win16/runtime.h"
 
 class MountedDirs : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vmr-kfiles-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = scratch.path();
         program = root / "program";
         windows = root / "windows";
         std::filesystem::create_directories(program);
@@ -42,7 +41,6 @@ protected:
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, error);
         }
-        std::filesystem::remove_all(root, error);
     }
 
     static void write_file(const std::filesystem::path& path, const std::string& content) {
@@ -86,6 +84,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
     }
 
+    vmr_test::TempDir scratch{"vmr-kfiles"};
     std::filesystem::path root;
     std::filesystem::path program;
     std::filesystem::path windows;

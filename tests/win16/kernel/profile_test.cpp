@@ -58,21 +58,21 @@ TEST_F(Profile, IntegersAreReadAsWin16Did) {
     } cases[] = {
         {"Vistamere", "BLANKER_DELAY", 10, 25},
         {"VISTAMERE", "blanker_delay", 10, 25},  // any case; the first of a repeated key wins
-        {"Vistamere", "CYCLE_DELAY", 10, 4464},   // 70000 kept to 16 bits
+        {"Vistamere", "CYCLE_DELAY", 10, 4464},  // 70000 kept to 16 bits
         {"Vistamere", "INDEX", 0, -5},
-        {"Vistamere", "DISPLAY", 2003, 0},        // present but not a number: 0
-        {"Vistamere", "COLOR FLAG", 2020, 12},    // digits up to the first other character
-        {"Vistamere", "ENABLED", 1, 0},           // present and empty: no digits
+        {"Vistamere", "DISPLAY", 2003, 0},      // present but not a number: 0
+        {"Vistamere", "COLOR FLAG", 2020, 12},  // digits up to the first other character
+        {"Vistamere", "ENABLED", 1, 0},         // present and empty: no digits
         {"Vistamere", "BIG", 0, static_cast<std::int16_t>(59391)},
         {"Vistamere", "PLUS", 0, 7},
-        {"Vistamere", "SPACED", 9, 0},            // no digit right after the sign
-        {"Vistamere", "LATE", 0, 3},              // a second [vistamere] counts too
+        {"Vistamere", "SPACED", 9, 0},  // no digit right after the sign
+        {"Vistamere", "LATE", 0, 3},    // a second [vistamere] counts too
         {"Vistamere", "MISSING", 1234, 1234},
         {"Vistamere", "MISSING", -7, -7},
         {"Vistamere", "a line without an equals sign", 6, 6},
-        {"Vistamere", "Wallpaper", 8, 8},         // another section's key
+        {"Vistamere", "Wallpaper", 8, 8},  // another section's key
         {"Nowhere", "INDEX", 42, 42},
-        {"Desktop", "; a comment", 5, 5},         // comments are not keys
+        {"Desktop", "; a comment", 5, 5},  // comments are not keys
     };
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<std::int16_t>(GetProfileInt(c.section, c.key, c.fallback)), c.expected)
@@ -136,35 +136,31 @@ struct WriteCase {
 
 TEST_F(Profile, WritesChangeOnlyTheirOwnLines) {
     const WriteCase cases[] = {
-        {"replace keeps the key's spelling and the blanks before the value",
-         "[S]\r\n  Key = old  \r\n", "s", "KEY", "new", "[S]\r\n  Key = new\r\n"},
+        {"replace keeps the key's spelling and the blanks before the value", "[S]\r\n  Key = old  \r\n", "s", "KEY",
+         "new", "[S]\r\n  Key = new\r\n"},
         {"a new key follows the section's last key, before its blank line and comments",
          "[S]\r\nA=1\r\n\r\n; about T\r\n[T]\r\nB=2\r\n", "S", "C", "3",
          "[S]\r\nA=1\r\nC=3\r\n\r\n; about T\r\n[T]\r\nB=2\r\n"},
-        {"a new key in a section that has only its header",
-         "[S]\r\n[T]\r\n", "S", "A", "1", "[S]\r\nA=1\r\n[T]\r\n"},
-        {"a new section goes at the end in the file's own line breaks",
-         "[S]\nA=1", "T", "B", "2", "[S]\nA=1\n\n[T]\nB=2\n"},
-        {"a missing final line break is kept when the edit is elsewhere",
-         "[S]\r\nA=1\r\n[T]\r\nB=2", "S", "A", "9", "[S]\r\nA=9\r\n[T]\r\nB=2"},
-        {"a key added after a last line without a line break",
-         "[S]\r\nA=1", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
-        {"a last line's own CR stays in the line when a section follows it",
-         "[S]\nA=1\nB=x\r", "T", "C", "3", "[S]\nA=1\nB=x\r\r\n\n[T]\nC=3\n"},
-        {"a last line's own CR stays in the line when a key follows it",
-         "[S]\nA=1\r", "S", "B", "2", "[S]\nA=1\r\r\nB=2\n"},
-        {"only the first of a repeated key is replaced",
-         "[S]\r\nA=1\r\na=2\r\n", "S", "A", "3", "[S]\r\nA=3\r\na=2\r\n"},
-        {"a null text deletes every line of the key",
-         "[S]\r\nA=1\r\nB=2\r\na=3\r\n", "S", "A", nullptr, "[S]\r\nB=2\r\n"},
-        {"a null key deletes every occurrence of the section",
-         "; top\r\n[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n", "S", nullptr, nullptr, "; top\r\n[T]\r\nB=2\r\n"},
+        {"a new key in a section that has only its header", "[S]\r\n[T]\r\n", "S", "A", "1", "[S]\r\nA=1\r\n[T]\r\n"},
+        {"a new section goes at the end in the file's own line breaks", "[S]\nA=1", "T", "B", "2",
+         "[S]\nA=1\n\n[T]\nB=2\n"},
+        {"a missing final line break is kept when the edit is elsewhere", "[S]\r\nA=1\r\n[T]\r\nB=2", "S", "A", "9",
+         "[S]\r\nA=9\r\n[T]\r\nB=2"},
+        {"a key added after a last line without a line break", "[S]\r\nA=1", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"a last line's own CR stays in the line when a section follows it", "[S]\nA=1\nB=x\r", "T", "C", "3",
+         "[S]\nA=1\nB=x\r\r\n\n[T]\nC=3\n"},
+        {"a last line's own CR stays in the line when a key follows it", "[S]\nA=1\r", "S", "B", "2",
+         "[S]\nA=1\r\r\nB=2\n"},
+        {"only the first of a repeated key is replaced", "[S]\r\nA=1\r\na=2\r\n", "S", "A", "3",
+         "[S]\r\nA=3\r\na=2\r\n"},
+        {"a null text deletes every line of the key", "[S]\r\nA=1\r\nB=2\r\na=3\r\n", "S", "A", nullptr,
+         "[S]\r\nB=2\r\n"},
+        {"a null key deletes every occurrence of the section", "; top\r\n[S]\r\nA=1\r\n[T]\r\nB=2\r\n[s]\r\nC=3\r\n",
+         "S", nullptr, nullptr, "; top\r\n[T]\r\nB=2\r\n"},
         {"deleting a missing key changes nothing", "[S]\r\nA=1\r\n", "S", "Z", nullptr, "[S]\r\nA=1\r\n"},
-        {"a line break in the value ends it", "[S]\r\nA=1\r\n", "S", "A", "x\r\n[EVIL]\r\nY=1",
-         "[S]\r\nA=x\r\n"},
-        {"lines that are not entries stay as they are",
-         "\x01\x02\0garbage\r\n[S]\r\nno equals\tsign\r\nA=1\r\n"s, "S", "A", "2",
-         "\x01\x02\0garbage\r\n[S]\r\nno equals\tsign\r\nA=2\r\n"s},
+        {"a line break in the value ends it", "[S]\r\nA=1\r\n", "S", "A", "x\r\n[EVIL]\r\nY=1", "[S]\r\nA=x\r\n"},
+        {"lines that are not entries stay as they are", "\x01\x02\0garbage\r\n[S]\r\nno equals\tsign\r\nA=1\r\n"s, "S",
+         "A", "2", "\x01\x02\0garbage\r\n[S]\r\nno equals\tsign\r\nA=2\r\n"s},
         {"an empty file gets Windows' line breaks", "", "Vistamere", "ENABLED", "1", "[Vistamere]\r\nENABLED=1\r\n"},
     };
     for (const WriteCase& c : cases) {

@@ -32,7 +32,7 @@ using win16::kernel::testing::profile_file_reads;
 void wait_until_settled(const fs::path& path) {
     for (int attempt = 0; attempt < 3000; ++attempt) {
         const timespec clock = win16::kernel::stamp_clock_now();
-        struct stat info{};
+        struct stat info {};
         if (::stat(path.c_str(), &info) != 0) break;
         if (win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) return;
         ::usleep(1000);
@@ -68,8 +68,7 @@ public:
     // True once the child has made change `step`.
     bool make(unsigned char step) {
         unsigned char done = 0;
-        return child_ > 0 && ::write(to_child_[1], &step, 1) == 1 && ::read(from_child_[0], &done, 1) == 1 &&
-               done == 1;
+        return child_ > 0 && ::write(to_child_[1], &step, 1) == 1 && ::read(from_child_[0], &done, 1) == 1 && done == 1;
     }
 
 private:
@@ -155,11 +154,12 @@ std::string mismatches(const fs::path& program, const Visible& visible) {
     for (const char* probe : {"A.IMJ", "B.IMJ", "C.IMJ", "ALBUM\\X.IMJ"}) {
         const std::optional<fs::path> found = win16::resolve_dos_path(std::string("C:\\VMR\\") + probe);
         const auto wanted = visible.find(probe);
-        const std::optional<fs::path> expected =
-            wanted == visible.end() ? std::nullopt : std::optional<fs::path>(program / wanted->second);
+        const std::optional<fs::path> expected = wanted == visible.end()
+                                                     ? std::nullopt
+                                                     : std::optional<fs::path>(program / wanted->second);
         if (found != expected) {
-            out << probe << " found as " << found.value_or("<nothing>") << ", not "
-                << expected.value_or("<nothing>") << "; ";
+            out << probe << " found as " << found.value_or("<nothing>") << ", not " << expected.value_or("<nothing>")
+                << "; ";
         }
     }
     std::string listed;
@@ -249,7 +249,7 @@ protected:
 
     // Writes `text` over the file where it stands and puts its modification time back.
     static bool rewrite_in_place(const fs::path& path, const char* text, bool keep_time) {
-        struct stat before{};
+        struct stat before {};
         if (::stat(path.c_str(), &before) != 0) return false;
         const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
         if (fd < 0) return false;
@@ -262,7 +262,7 @@ protected:
 
     // Puts a new file of the same size and modification time in the old one's place.
     static bool replace_alike(const fs::path& path, const char* text) {
-        struct stat before{};
+        struct stat before {};
         if (::stat(path.c_str(), &before) != 0) return false;
         const fs::path temporary = path.string() + ".new";
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

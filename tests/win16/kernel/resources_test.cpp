@@ -58,9 +58,9 @@ TEST_F(ResourceLookup, MissingGivesNull) {
         HINSTANCE instance;
         LPCSTR name;
     } cases[] = {
-        {kInstance, "no_such"},       {kInstance, "SETTINGS_BOXX"}, {kInstance, "SETTINGS"},
-        {kInstance, nullptr},         {kInstance, MAKEINTRESOURCE(0)}, {kInstance, "#"},
-        {kInstance, "#12x"},          {kInstance, "#99999"},       {HINSTANCE(), "SETTINGS_BOX"},
+        {kInstance, "no_such"},   {kInstance, "SETTINGS_BOXX"},    {kInstance, "SETTINGS"},
+        {kInstance, nullptr},     {kInstance, MAKEINTRESOURCE(0)}, {kInstance, "#"},
+        {kInstance, "#12x"},      {kInstance, "#99999"},           {HINSTANCE(), "SETTINGS_BOX"},
         {kOther, "SETTINGS_BOX"},
     };
     for (const auto& c : cases) {

@@ -57,8 +57,8 @@ void check_bounded(const BoundedCase& c) {
 
 TEST(Strings, BoundedCopyNeverWritesPastTheBuffer) {
     const BoundedCase cases[] = {
-        {nullptr, "abc", 6, "abc"},     {nullptr, "abcde", 6, "abcde"}, {nullptr, "abcdefgh", 6, "abcde"},
-        {nullptr, "abc", 1, ""},        {nullptr, "", 6, ""},
+        {nullptr, "abc", 6, "abc"}, {nullptr, "abcde", 6, "abcde"}, {nullptr, "abcdefgh", 6, "abcde"},
+        {nullptr, "abc", 1, ""},    {nullptr, "", 6, ""},
     };
     for (const BoundedCase& c : cases) {
         SCOPED_TRACE(c.src);
@@ -71,7 +71,9 @@ TEST(Strings, BoundedCopyNeverWritesPastTheBuffer) {
 
 TEST(Strings, BoundedAppendNeverWritesPastTheBuffer) {
     const BoundedCase cases[] = {
-        {"ab", "cd", 6, "abcd"},      {"ab", "cdefgh", 6, "abcde"}, {"abcde", "f", 6, "abcde"},
+        {"ab", "cd", 6, "abcd"},
+        {"ab", "cdefgh", 6, "abcde"},
+        {"abcde", "f", 6, "abcde"},
         {"", "abcdefgh", 6, "abcde"},
     };
     for (const BoundedCase& c : cases) {

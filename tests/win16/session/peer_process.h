@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace win16::session::testing {
 
 class PeerProcess {
@@ -28,16 +30,11 @@ public:
     void kill_now();  // SIGKILL, reaped: it leaves its registry entry behind
     int quit();       // asks it to quit; its exit status
     int wait_exit();  // its exit status once it ended by itself; -1 when it had to be killed
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return child_.pid(); }
     const std::string& greeting() const { return greeting_; }
 
 private:
-    void send(const std::string& line);
-
-    pid_t pid_ = -1;
-    int to_peer_ = -1;
-    int from_peer_ = -1;
-    std::string buffered_;
+    vmr_test::ChildProcess child_;
     std::string greeting_;  // its first line: "ready", or why it could not start
 };
 

@@ -6,13 +6,14 @@
 
 #include <fstream>
 
+#include "file_modes.h"
 #include "temp_dir.h"
 
 namespace win16::session {
 namespace {
 
 using testing::mode_of;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 constexpr uid_t kNobody = 65534;
 
@@ -36,8 +37,18 @@ TEST(PrivateDir, RefusesWhatOthersCouldUse) {
         const char* problem;
     };
     const Case cases[] = {
-        {"readable", [](auto& at, auto&) { ::mkdir(at.c_str(), 0700); ::chmod(at.c_str(), 0755); }, "open to other users"},
-        {"group_writable", [](auto& at, auto&) { ::mkdir(at.c_str(), 0700); ::chmod(at.c_str(), 0770); }, "open to other users"},
+        {"readable",
+         [](auto& at, auto&) {
+             ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 0755);
+         },
+         "open to other users"},
+        {"group_writable",
+         [](auto& at, auto&) {
+             ::mkdir(at.c_str(), 0700);
+             ::chmod(at.c_str(), 0770);
+         },
+         "open to other users"},
         {"link", [](auto& at, auto& good) { std::filesystem::create_directory_symlink(good, at); }, "symbolic link"},
         {"file", [](auto& at, auto&) { std::ofstream(at) << "x"; }, "not a directory"},
     };

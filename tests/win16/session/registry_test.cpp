@@ -8,12 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_modes.h"
 #include "temp_dir.h"
 
 namespace win16::session {
 namespace {
 
-using testing::TempDir;
+using vmr_test::TempDir;
 
 const std::string kKey = "name:test";
 
@@ -149,13 +150,27 @@ TEST(Registry, IgnoresEntriesThatCannotBeTrusted) {
         void (*make)(const std::filesystem::path& at, const std::filesystem::path& elsewhere, ProcessId p);
         bool removed;  // the pid still lives, so nothing is removed
     } cases[] = {
-        {"another session", [](auto& at, auto&, ProcessId p) { write_file(at, format_entry(entry_of(p.pid, p.start_time, "name:other", "x"))); }, false},
-        {"pid taken by a later process", [](auto& at, auto&, ProcessId p) { write_file(at, format_entry(entry_of(p.pid, p.start_time + 1, kKey, "x"))); }, false},
-        {"entry of another pid", [](auto& at, auto&, ProcessId p) { write_file(at, format_entry(entry_of(p.pid + 1, p.start_time, kKey, "x"))); }, false},
-        {"symbolic link", [](auto& at, auto& elsewhere, ProcessId p) {
+        {"another session",
+         [](auto& at, auto&, ProcessId p) {
+             write_file(at, format_entry(entry_of(p.pid, p.start_time, "name:other", "x")));
+         },
+         false},
+        {"pid taken by a later process",
+         [](auto& at, auto&, ProcessId p) {
+             write_file(at, format_entry(entry_of(p.pid, p.start_time + 1, kKey, "x")));
+         },
+         false},
+        {"entry of another pid",
+         [](auto& at, auto&, ProcessId p) {
+             write_file(at, format_entry(entry_of(p.pid + 1, p.start_time, kKey, "x")));
+         },
+         false},
+        {"symbolic link",
+         [](auto& at, auto& elsewhere, ProcessId p) {
              write_file(elsewhere / "e", format_entry(entry_of(p.pid, p.start_time, kKey, "x")));
              std::filesystem::create_symlink(elsewhere / "e", at);
-         }, false},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

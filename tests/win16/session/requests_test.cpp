@@ -18,7 +18,7 @@ namespace win16::session {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 // Sends raw bytes from a socket of its own, as a confused or hostile program might.
 void send_text(const std::filesystem::path& path, const std::string& text) {
@@ -169,7 +169,8 @@ TEST(Requests, RequestsOfAnotherUserAreIgnored) {
         address.sun_family = AF_UNIX;
         std::strcpy(address.sun_path, "1.sock");
         const std::string text = "1 raise 8";
-        const ssize_t n = ::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        const ssize_t n = ::sendto(fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&address),
+                                   sizeof address);
         ::_exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
     int status = 0;

@@ -14,7 +14,7 @@ namespace win16::session {
 namespace {
 
 using testing::PeerProcess;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         leave();
-        user::reset_session();
+        user::reset_window_manager();
     }
 
     void join_as(const std::string& name, const std::filesystem::path& windows_dir = "/nowhere") {

@@ -44,16 +44,13 @@ LRESULT MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 DestroyWindow(hwnd);
             }
             return 0;
-        case WM_ENDSESSION:
-            DestroyWindow(hwnd);
-            return 0;
+        case WM_ENDSESSION: DestroyWindow(hwnd); return 0;
         case WM_DESTROY:
             // As a screen saver ends: its settings go to WIN.INI, which takes a moment.
             WriteProfileString("Copy", "ENDED", "1");
             PostQuitMessage(0);
             return 0;
-        default:
-            return DefWindowProc(hwnd, message, wParam, lParam);
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -22,7 +22,7 @@ namespace win16::session {
 namespace {
 
 using testing::PeerProcess;
-using testing::TempDir;
+using vmr_test::TempDir;
 
 // A virtual X server of the test's own; its display number comes back on a pipe.
 class XServer {
@@ -99,7 +99,8 @@ protected:
     // A start of the program on the real clock, playing `script`.
     std::vector<std::string> start(const std::filesystem::path& windows_dir, const std::string& script,
                                    const std::string& command_line = "") {
-        std::vector<std::string> argv = {SINGLE_COPY_PROGRAM, "--host=headless", "--windows-dir=" + windows_dir.string(), "--clock=real",
+        std::vector<std::string> argv = {SINGLE_COPY_PROGRAM, "--host=headless",
+                                         "--windows-dir=" + windows_dir.string(), "--clock=real",
                                          "--script=" + (work_ / script).string()};
         if (!command_line.empty()) argv.push_back(command_line);
         return argv;

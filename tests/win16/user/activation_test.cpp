@@ -97,7 +97,8 @@ TEST_F(Activation, DosBoxBecomesTheActiveWindowOfAnotherTask) {
                      {b, WM_ACTIVATEAPP, kSent | kWParam, FALSE},
                      {a_child, WM_KILLFOCUS, kSent | kWParam, 0}},
                     "the DOS box becoming active");
-    for (const auto& info : inspect::top_level_windows()) EXPECT_NE(info.hwnd, box) << "the DOS box is not ours to show";
+    for (const auto& info : inspect::top_level_windows())
+        EXPECT_NE(info.hwnd, box) << "the DOS box is not ours to show";
 
     log.clear();
     set_dos_box_active(false);
@@ -161,11 +162,11 @@ TEST_F(Activation, BringingAWindowToTheTopActivatesItsLastActivePopup) {
         HWND last = inner ? inner : popup;
         ASSERT_EQ(GetActiveWindow(), last);
         switch (c.after) {
-        case After::Hidden: ShowWindow(last, SW_HIDE); break;
-        case After::Disabled: EnableWindow(last, FALSE); break;
-        case After::Destroyed: DestroyWindow(last); break;
-        case After::OwnerActivated: SetActiveWindow(b); break;
-        case After::Nothing: break;
+            case After::Hidden: ShowWindow(last, SW_HIDE); break;
+            case After::Disabled: EnableWindow(last, FALSE); break;
+            case After::Destroyed: DestroyWindow(last); break;
+            case After::OwnerActivated: SetActiveWindow(b); break;
+            case After::Nothing: break;
         }
         SetActiveWindow(a);  // another window takes the keyboard meanwhile
         ASSERT_EQ(GetActiveWindow(), a);

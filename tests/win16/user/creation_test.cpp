@@ -78,8 +78,8 @@ TEST_F(Creation, ChildIsPlacedInItsParentAndTheParentIsNotified) {
     EXPECT_TRUE(IsChild(parent, child));
     RECT r;
     GetWindowRect(child, &r);
-    EXPECT_EQ(r.left, 100 + 1 + 5);   // parent's frame, then the child's offset
-    EXPECT_EQ(r.top, 50 + 20 + 6);    // frame and caption
+    EXPECT_EQ(r.left, 100 + 1 + 5);  // parent's frame, then the child's offset
+    EXPECT_EQ(r.top, 50 + 20 + 6);   // frame and caption
     EXPECT_EQ(GetWindowWord(child, GWW_ID), 7);
     EXPECT_FALSE(GetMenu(child)) << "a child's menu argument is its id";
     EXPECT_FALSE(make_window("", WS_CHILD, 0, 0, 1, 1)) << "a child needs a parent";
@@ -101,8 +101,9 @@ TEST_F(Creation, CreateReturningMinusOneFailsAndTheWindowIsDestroyed) {
     EXPECT_FALSE(make_top("fails"));
     ASSERT_FALSE(log.entries().empty());
     HWND gone = log.entries().front().hwnd;
-    expect_sequence(log, {{gone, WM_NCCREATE}, {gone, WM_NCCALCSIZE}, {gone, WM_CREATE}, {gone, WM_DESTROY}, {gone, WM_NCDESTROY}},
-                    "WM_CREATE returning -1");
+    expect_sequence(
+        log, {{gone, WM_NCCREATE}, {gone, WM_NCCALCSIZE}, {gone, WM_CREATE}, {gone, WM_DESTROY}, {gone, WM_NCDESTROY}},
+        "WM_CREATE returning -1");
     EXPECT_FALSE(IsWindow(gone));
     EXPECT_TRUE(inspect::top_level_windows().empty());
 }
@@ -158,8 +159,8 @@ TEST_F(Creation, AdjustWindowRectMatchesTheClientAreaOfEachFrame) {
     for (const Case& c : cases) {
         RECT r{0, 0, 396, 324};
         AdjustWindowRect(&r, c.style | ((c.style & WS_POPUP) ? 0 : WS_CAPTION), FALSE);
-        HWND w = CreateWindowEx(c.ex_style, "rec", "", c.style, 0, 0, r.right - r.left, r.bottom - r.top, HWND{}, HMENU{},
-                                HINSTANCE{}, nullptr);
+        HWND w = CreateWindowEx(c.ex_style, "rec", "", c.style, 0, 0, r.right - r.left, r.bottom - r.top, HWND{},
+                                HMENU{}, HINSTANCE{}, nullptr);
         RECT client;
         GetClientRect(w, &client);
         EXPECT_EQ(client.right, 396) << std::hex << c.style;

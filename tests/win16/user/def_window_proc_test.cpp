@@ -46,8 +46,7 @@ TEST_F(DefaultProc, SetTextAndGetTextGoThroughTheMessages) {
     GetWindowText(w, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "New");
     EXPECT_EQ(SendMessage(w, WM_GETTEXTLENGTH, 0, 0), 3);
-    expect_sequence(log, {{w, WM_SETTEXT}, {w, WM_GETTEXT, kSent | kWParam, 8}, {w, WM_GETTEXTLENGTH}},
-                    "window text");
+    expect_sequence(log, {{w, WM_SETTEXT}, {w, WM_GETTEXT, kSent | kWParam, 8}, {w, WM_GETTEXTLENGTH}}, "window text");
 }
 
 TEST_F(DefaultProc, AltSpaceOpensTheSystemMenuAndItsLettersChoose) {
@@ -70,8 +69,10 @@ TEST_F(DefaultProc, SystemMenuByTheMouse) {
     // A press on the system box opens it; the release leaves it open; a click on an item
     // chooses it. The items start one pixel below the pop-up's top, 18 pixels each.
     const RECT box_screen{101, 101, 119, 119};
-    run_loop_with({button_down(box_screen.left + 5, box_screen.top + 5), button_up(box_screen.left + 5, box_screen.top + 5),
-                   button_down(box_screen.left + 10, 120 + 1 + 18 * 2 + 9), button_up(box_screen.left + 10, 120 + 1 + 18 * 2 + 9)});
+    run_loop_with({button_down(box_screen.left + 5, box_screen.top + 5),
+                   button_up(box_screen.left + 5, box_screen.top + 5),
+                   button_down(box_screen.left + 10, 120 + 1 + 18 * 2 + 9),
+                   button_up(box_screen.left + 10, 120 + 1 + 18 * 2 + 9)});
     EXPECT_TRUE(IsIconic(w));
 }
 
@@ -148,7 +149,10 @@ TEST_F(DefaultProc, AClickOnTheIconOpensItsSystemMenuAndADragMovesIt) {
     host.then(look);
     host.then([=] { inject_input(button_up(x, y)); });
     host.then(look);
-    host.then([=] { advance_virtual_clock(GetDoubleClickTime() + 100); inject_input(button_down(x, y)); });
+    host.then([=] {
+        advance_virtual_clock(GetDoubleClickTime() + 100);
+        inject_input(button_down(x, y));
+    });
     host.then([=] { inject_input(button_up(x, y)); });
     host.then(look);
     host.then([] { PostQuitMessage(0); });

@@ -110,7 +110,8 @@ TEST_F(FramePaint, MinimisedWindowShowsItsClassIconOrPaintsItself) {
     ShowWindow(plain, SW_SHOWMINNOACTIVE);
     log.clear();
     pump();
-    expect_sequence(log, {{plain, WM_PAINT, kPosted}, {plain, WM_ERASEBKGND}}, "only the window without an icon paints");
+    expect_sequence(log, {{plain, WM_PAINT, kPosted}, {plain, WM_ERASEBKGND}},
+                    "only the window without an icon paints");
 
     auto info = inspect::window(iconic);
     ASSERT_TRUE(info);
@@ -155,8 +156,8 @@ TEST_F(FramePaint, ChildrenOfAMinimisedWindowDoNotCoverItsIcon) {
     pump();
     ShowWindow(before, SW_SHOWMINNOACTIVE);
     pump();
-    HWND after = CreateWindow("parent_with_icon", "A", WS_OVERLAPPED | WS_CLIPCHILDREN, 0, 0, 100, 100, HWND{},
-                              HMENU{}, HINSTANCE{}, nullptr);
+    HWND after = CreateWindow("parent_with_icon", "A", WS_OVERLAPPED | WS_CLIPCHILDREN, 0, 0, 100, 100, HWND{}, HMENU{},
+                              HINSTANCE{}, nullptr);
     ShowWindow(after, SW_SHOWMINNOACTIVE);
     HWND late = CreateWindow("black_child", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, after, HMENU{}, HINSTANCE{},
                              nullptr);

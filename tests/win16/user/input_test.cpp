@@ -72,10 +72,10 @@ TEST_F(Input, MouseGoesToTheWindowUnderThePointerInClientCoordinates) {
     MessageLog log;
     log.only({top, child});
     log.ignore({WM_NCHITTEST, WM_SETCURSOR});
-    inject_input(mouse_move(20, 40));     // on the child
-    inject_input(mouse_move(100, 100));   // on the top-level window's client area
-    inject_input(mouse_move(100, 15));    // on the caption
-    inject_input(mouse_move(100, 15));    // no motion: no message
+    inject_input(mouse_move(20, 40));    // on the child
+    inject_input(mouse_move(100, 100));  // on the top-level window's client area
+    inject_input(mouse_move(100, 15));   // on the caption
+    inject_input(mouse_move(100, 15));   // no motion: no message
     pump();
     expect_sequence(log,
                     {{child, WM_MOUSEMOVE, kPosted | kLParam, 0, lparam(4, 4)},
@@ -130,18 +130,19 @@ TEST_F(Input, ClickOnAnInactiveWindowActivatesItFirst) {
     log.ignore({WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_ACTIVATEAPP});
     inject_input(button_down(350, 100));
     pump();
-    expect_sequence(log,
-                    {{other, WM_NCHITTEST},
-                     {other, WM_MOUSEACTIVATE, kSent | kWParam | kLParam, other.value, lparam(HTCLIENT, WM_LBUTTONDOWN)},
-                     {top, WM_NCACTIVATE, kSent | kWParam, FALSE},
-                     {top, WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
-                     {other, WM_NCACTIVATE, kSent | kWParam, TRUE},
-                     {other, WM_ACTIVATE, kSent | kWParam, WA_CLICKACTIVE},
-                     {top, WM_KILLFOCUS, kSent | kOptional},
-                     {other, WM_SETFOCUS},
-                     {other, WM_SETCURSOR, kSent | kLParam, 0, lparam(HTCLIENT, WM_LBUTTONDOWN)},
-                     {other, WM_LBUTTONDOWN, kPosted | kLParam, 0, lparam(350 - 301, 100 - 30)}},
-                    "a click on an inactive window");
+    expect_sequence(
+        log,
+        {{other, WM_NCHITTEST},
+         {other, WM_MOUSEACTIVATE, kSent | kWParam | kLParam, other.value, lparam(HTCLIENT, WM_LBUTTONDOWN)},
+         {top, WM_NCACTIVATE, kSent | kWParam, FALSE},
+         {top, WM_ACTIVATE, kSent | kWParam, WA_INACTIVE},
+         {other, WM_NCACTIVATE, kSent | kWParam, TRUE},
+         {other, WM_ACTIVATE, kSent | kWParam, WA_CLICKACTIVE},
+         {top, WM_KILLFOCUS, kSent | kOptional},
+         {other, WM_SETFOCUS},
+         {other, WM_SETCURSOR, kSent | kLParam, 0, lparam(HTCLIENT, WM_LBUTTONDOWN)},
+         {other, WM_LBUTTONDOWN, kPosted | kLParam, 0, lparam(350 - 301, 100 - 30)}},
+        "a click on an inactive window");
     EXPECT_EQ(GetActiveWindow(), other);
 }
 
@@ -161,7 +162,8 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuick) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "single";
     RegisterClass(&wc);
-    HWND plain = CreateWindow("single", "", WS_POPUP | WS_VISIBLE, 400, 300, 50, 50, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    HWND plain = CreateWindow("single", "", WS_POPUP | WS_VISIBLE, 400, 300, 50, 50, HWND{}, HMENU{}, HINSTANCE{},
+                              nullptr);
     ASSERT_TRUE(plain);
     queued();
     inject_input(button_down(410, 310));

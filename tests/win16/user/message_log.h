@@ -16,7 +16,7 @@ enum Check : unsigned {
     kPosted = 0x02,
     kWParam = 0x04,
     kLParam = 0x08,
-    kOptional = 0x10,  // may be absent
+    kOptional = 0x10,   // may be absent
     kAnyWindow = 0x20,  // the window is not compared
 };
 

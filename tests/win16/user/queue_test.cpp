@@ -28,11 +28,9 @@ TEST_F(Queue, SendIsANestedCallAndPostWaitsForTheLoop) {
     PostMessage(w, WM_USER + 1, 2, 0);
     EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 51);
     pump();
-    expect_sequence(log,
-                    {{w, WM_USER, kSent},
-                     {other, WM_USER + 1, kSent | kWParam, 5},
-                     {w, WM_USER + 1, kPosted | kWParam, 2}},
-                    "a send nested in a send, then the posted message");
+    expect_sequence(
+        log, {{w, WM_USER, kSent}, {other, WM_USER + 1, kSent | kWParam, 5}, {w, WM_USER + 1, kPosted | kWParam, 2}},
+        "a send nested in a send, then the posted message");
 }
 
 TEST_F(Queue, PostedThenInputThenPaintThenTimer) {

@@ -56,8 +56,8 @@ TEST_F(Timers, SeveralTimersComeInTheOrderTheyFallDue) {
         if (msg.message == WM_TIMER) ticks.emplace_back(msg.wParam, GetTickCount() - start);
         DispatchMessage(&msg);
     }
-    std::vector<std::pair<UINT, DWORD>> expected{{1, 300}, {2, 500}, {1, 600}, {1, 900}, {2, 1000},
-                                                 {1, 1200}, {1, 1500}, {2, 1500}};
+    std::vector<std::pair<UINT, DWORD>> expected{{1, 300},  {2, 500},  {1, 600},  {1, 900},
+                                                 {2, 1000}, {1, 1200}, {1, 1500}, {2, 1500}};
     EXPECT_EQ(ticks, expected);
 }
 

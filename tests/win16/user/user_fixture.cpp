@@ -30,7 +30,7 @@ void UserTest::SetUp() {
     (void)configured;
     use_virtual_clock();
     host::install(&host);
-    reset_session();
+    reset_window_manager();
     handlers().clear();
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
@@ -43,7 +43,7 @@ void UserTest::SetUp() {
 
 void UserTest::TearDown() {
     handlers().clear();  // they may hold the test's locals
-    reset_session();
+    reset_window_manager();
     host::install(nullptr);
 }
 

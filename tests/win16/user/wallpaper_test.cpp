@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gdi/window_dc.h"
+#include "temp_dir.h"
 #include "user_fixture.h"
 #include "win16/display.h"
+#include "win16/presentation.h"
 #include "win16/runtime.h"
 
 namespace win16::user::testing {
@@ -72,17 +73,13 @@ protected:
         UserTest::SetUp();
         host::install(&desktop_host);
         display::configure(display::Mode{640, 480, display::Depth::TrueColor});
-        std::string pattern = (fs::temp_directory_path() / "vmr-wallpaper-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = scratch.path();
         fs::create_directories(root / "windows");
         fs::create_directories(root / "program");
         set_mounts({root / "program", root / "windows"});
     }
     void TearDown() override {
         set_mounts({});
-        std::error_code error;
-        fs::remove_all(root, error);
         UserTest::TearDown();
         // The next test finds the desktop black again.
         display::configure(display::Mode{640, 480, display::Depth::TrueColor});
@@ -114,6 +111,7 @@ protected:
     }
 
     DesktopHost desktop_host;
+    vmr_test::TempDir scratch{"vmr-wallpaper"};
     fs::path root;
 };
 
@@ -132,9 +130,9 @@ TEST_F(WallpaperTest, ACentredBitmapLiesOnTheDesktopBehindTheWindows) {
         int x, y;
         COLORREF color;
     } pixels[] = {
-        {270, 215, RGB(255, 0, 0)},   {319, 239, RGB(255, 0, 0)},   {270, 264, RGB(0, 255, 0)},
-        {369, 215, RGB(0, 0, 255)},   {369, 264, RGB(255, 255, 255)}, {269, 215, RGB(0, 0, 0)},
-        {370, 264, RGB(0, 0, 0)},     {320, 214, RGB(0, 0, 0)},     {320, 265, RGB(0, 0, 0)},
+        {270, 215, RGB(255, 0, 0)}, {319, 239, RGB(255, 0, 0)},     {270, 264, RGB(0, 255, 0)},
+        {369, 215, RGB(0, 0, 255)}, {369, 264, RGB(255, 255, 255)}, {269, 215, RGB(0, 0, 0)},
+        {370, 264, RGB(0, 0, 0)},   {320, 214, RGB(0, 0, 0)},       {320, 265, RGB(0, 0, 0)},
         {639, 479, RGB(0, 0, 0)},
     };
     for (const auto& p : pixels) EXPECT_EQ(screen_pixel(p.x, p.y), p.color) << p.x << "," << p.y;
@@ -144,8 +142,8 @@ TEST_F(WallpaperTest, ACentredBitmapLiesOnTheDesktopBehindTheWindows) {
 }
 
 TEST_F(WallpaperTest, TileWallpaperRepeatsTheBitmapOverTheWholeDesktop) {
-    write("WIN.INI", {'[', 'D', 'e', 's', 'k', 't', 'o', 'p', ']', '\r', '\n', 'T', 'i', 'l', 'e', 'W', 'a', 'l', 'l',
-                      'p', 'a', 'p', 'e', 'r', '=', '1', '\r', '\n'});
+    write("WIN.INI", {'[', 'D', 'e', 's', 'k', 't', 'o', 'p', ']', '\r', '\n', 'T', 'i',  'l',
+                      'e', 'W', 'a', 'l', 'l', 'p', 'a', 'p', 'e', 'r',  '=',  '1', '\r', '\n'});
     write("TILE.BMP", bitmap_file(100, 50, 8, index_ramp));
     ASSERT_EQ(set_wallpaper("C:\\WINDOWS\\TILE.BMP", 0), TRUE);
     for (const POINT p : {POINT{0, 0}, POINT{99, 49}, POINT{105, 60}, POINT{639, 479}, POINT{350, 230}}) {
@@ -198,9 +196,9 @@ TEST_F(WallpaperTest, AFileThatIsNoReadableBitmapChangesNothing) {
         return 0;
     });
     make_top("Listener");
-    for (const char* path : {"C:\\WINDOWS\\SHORT.BMP", "C:\\WINDOWS\\FAR.BMP", "C:\\WINDOWS\\NOTBM.BMP",
-                             "C:\\WINDOWS\\TINY.BMP", "C:\\WINDOWS\\DIR.BMP", "C:\\WINDOWS\\NONE.BMP", "D:\\X.BMP",
-                             "C:\\..\\X.BMP"}) {
+    for (const char* path :
+         {"C:\\WINDOWS\\SHORT.BMP", "C:\\WINDOWS\\FAR.BMP", "C:\\WINDOWS\\NOTBM.BMP", "C:\\WINDOWS\\TINY.BMP",
+          "C:\\WINDOWS\\DIR.BMP", "C:\\WINDOWS\\NONE.BMP", "D:\\X.BMP", "C:\\..\\X.BMP"}) {
         EXPECT_EQ(set_wallpaper(path), FALSE) << path;
     }
     EXPECT_EQ(screen_pixel(270, 215), RGB(255, 0, 0)) << "the old wallpaper stays";

@@ -101,7 +101,7 @@ TEST_F(WindowState, ShowCommandsAndTheActivationTheyBring) {
         {SW_MINIMIZE, true, true, false},        {SW_HIDE, false, false, false},
     };
     for (const Row& row : rows) {
-        reset_session();
+        reset_window_manager();
         SetUp();
         HWND a = make_top("A", 0, 0, 100, 100);
         HWND b = make_top("B", 200, 0, 100, 100);

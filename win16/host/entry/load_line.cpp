@@ -1,6 +1,6 @@
 #include "host/entry/load_line.h"
 
-#include "kernel/quoted_text.h"
+#include "base/quoted_text.h"
 
 namespace win16::entry {
 

@@ -11,9 +11,9 @@
 namespace win16::entry {
 
 struct LoadPlan {
-    bool start = false;                 // one entry or more names the program: start it once
-    std::vector<std::string> refused;   // one message a refused entry, in line order, at most kRefusalsShown
-    std::size_t refused_unshown = 0;    // refused entries past those
+    bool start = false;                // one entry or more names the program: start it once
+    std::vector<std::string> refused;  // one message a refused entry, in line order, at most kRefusalsShown
+    std::size_t refused_unshown = 0;   // refused entries past those
 };
 
 // Enough to see what is wrong with a line; a line of thousands of foreign entries says the

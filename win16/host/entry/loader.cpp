@@ -8,10 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/quoted_text.h"
 #include "host/entry/load_line.h"
-#include "kernel/profile_file.h"
-#include "kernel/profile_text.h"
-#include "kernel/quoted_text.h"
 #include "win16/runtime.h"
 
 extern char** environ;
@@ -77,16 +75,14 @@ int run_loader(const std::string& name, const Options& options, const fs::path& 
     Mounts mounts;
     mounts.windows_dir = windows_dir;
     set_mounts(mounts);
-    const std::optional<fs::path> profile = kernel::profile_host_path();
-    std::string text;
-    const kernel::ProfileRead read = profile ? kernel::read_profile_file(*profile, text) : kernel::ProfileRead::failed;
-    if (read == kernel::ProfileRead::failed) {
+    fs::path profile = windows_dir / "WIN.INI";
+    const std::optional<std::string> line = read_profile_value("windows", "LOAD", &profile);
+    if (!line) {
         std::fprintf(stderr, "%s: cannot read %s: nothing of its LOAD line is started\n", name.c_str(),
-                     escaped(profile.value_or(windows_dir / "WIN.INI").string()).c_str());
+                     escaped(profile.string()).c_str());
         return kLoaderFailed;
     }
-    const std::string_view line = kernel::find_profile_value(text, "windows", "LOAD").value_or("");
-    const LoadPlan plan = plan_load_line(line, "C:\\VMR\\" + file_name);
+    const LoadPlan plan = plan_load_line(*line, "C:\\VMR\\" + file_name);
     for (const std::string& refusal : plan.refused) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), refusal.c_str());
     }

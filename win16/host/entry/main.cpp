@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_file.h"
+#include "base/quoted_text.h"
 #include "host/entry/loader.h"
 #include "host/entry/options.h"
 #include "host/entry/sdl_library.h"
-#include "kernel/bounded_file.h"
-#include "kernel/quoted_text.h"
 #include "win16/entry.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"
@@ -63,7 +63,7 @@ int run_program(const std::string& name, const entry::Options& options) {
     std::vector<char> command_line(options.command_line.begin(), options.command_line.end());
     command_line.push_back('\0');
     const int result = win16_program_image.win_main(instance, HINSTANCE{}, command_line.data(),
-                                                         entry::show_command(options.show));
+                                                    entry::show_command(options.show));
     std::fflush(stdout);
     unload_program();
     session::leave();
@@ -104,7 +104,8 @@ int run_headless(const std::string& name, const entry::Options& options, const c
         }
         script = *text;
     }
-    const auto clock = options.clock == entry::ClockMode::Real ? headless::ClockKind::Real : headless::ClockKind::Virtual;
+    const auto clock = options.clock == entry::ClockMode::Real ? headless::ClockKind::Real
+                                                               : headless::ClockKind::Virtual;
     std::string errors;
     const std::unique_ptr<headless::HeadlessHost> host = headless::HeadlessHost::create(script, clock, &errors);
     if (!host) {
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
     const std::string name = std::filesystem::path(argv0).filename().string();
     const entry::OptionsResult parsed = entry::parse_options(std::vector<std::string>(argv + (argc > 0), argv + argc));
     if (!parsed.options) {
-        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", name.c_str(), parsed.error.c_str(), name.c_str());
+        std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", name.c_str(), parsed.error.c_str(),
+                     name.c_str());
         return headless::kExitBadScript;
     }
     const entry::Options& options = *parsed.options;
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
         return headless::kExitBadScript;
     }
     if (options.load) {
-        return entry::run_loader(name, options, *windows_dir, win16_program_image.file_name ? win16_program_image.file_name : "");
+        return entry::run_loader(name, options, *windows_dir,
+                                 win16_program_image.file_name ? win16_program_image.file_name : "");
     }
     if (options.host == entry::HostKind::Sdl) {
         return run_on_sdl(name, options, argv0, *windows_dir);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kernel/quoted_text.h"
+#include "base/quoted_text.h"
 #include "win16/styles.h"
 
 namespace win16::entry {
@@ -173,7 +173,8 @@ OptionsResult parse_options(const std::vector<std::string>& arguments) {
         options.host_arguments.emplace_back(argument);
     }
     if (choice.named == HostKind::Sdl && !choice.headless_option.empty()) {
-        return {std::nullopt, choice.headless_option + " is an option of the headless host; it cannot go with --host=sdl"};
+        return {std::nullopt,
+                choice.headless_option + " is an option of the headless host; it cannot go with --host=sdl"};
     }
     options.host = choice.named.value_or(choice.headless_option.empty() ? HostKind::Sdl : HostKind::Headless);
     if (options.load && i < arguments.size()) {
@@ -208,7 +209,7 @@ std::string usage(const std::string& program_name) {
            "                           of WIN.INI names it, then end\n"
            "  --tick=N                 where the headless clock starts (default 65536)\n"
            "  --clock=virtual|real     the headless host's clock (default virtual)\n"
-           "  --script=FILE            the session script the headless host plays\n"
+           "  --script=FILE            the script the headless host plays\n"
            "  -h, --help               this help\n"
            "  -V, --version            the version\n";
 }

@@ -27,11 +27,11 @@ struct Options {
     DWORD start_tick = 65536;
     ClockMode clock = ClockMode::Virtual;
     std::optional<std::filesystem::path> script;
-    ShowMode show = ShowMode::Normal;  // --show
-    bool load = false;     // --load: start what WIN.INI's LOAD line names, then end
-    bool help = false;     // --help, -h
-    bool version = false;  // --version, -V
-    std::string command_line;  // what WinMain receives
+    ShowMode show = ShowMode::Normal;         // --show
+    bool load = false;                        // --load: start what WIN.INI's LOAD line names, then end
+    bool help = false;                        // --help, -h
+    bool version = false;                     // --version, -V
+    std::string command_line;                 // what WinMain receives
     std::vector<std::string> host_arguments;  // the host options as given, in their order
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/sdl/sdl_host.h"
+#include "win16/sdl_host_entry.h"
 
 namespace win16::entry {
 

@@ -7,7 +7,6 @@
 
 #include "host/headless/json_writer.h"
 #include "host/headless/state_report.h"
-#include "user/dialogs/dialog_state.h"
 #include "win16/inspect.h"
 #include "win16/messages.h"
 #include "win16/styles.h"
@@ -53,10 +52,8 @@ bool checkable(DWORD style) {
         case BS_RADIOBUTTON:
         case BS_3STATE:
         case BS_AUTO3STATE:
-        case BS_AUTORADIOBUTTON:
-            return true;
-        default:
-            return false;
+        case BS_AUTORADIOBUTTON: return true;
+        default: return false;
     }
 }
 
@@ -82,7 +79,13 @@ void write_control(JsonWriter& json, const inspect::WindowInfo& control) {
         text.assign(text.size(), '*');
     }
     // Ids are 16-bit: the -1 of a control that nothing addresses reads as -1.
-    json.begin_object().key("id").value(static_cast<int>(static_cast<std::int16_t>(control.id))).key("class").value(control.class_name).key("text").value(text);
+    json.begin_object()
+        .key("id")
+        .value(static_cast<int>(static_cast<std::int16_t>(control.id)))
+        .key("class")
+        .value(control.class_name)
+        .key("text")
+        .value(text);
     json.key("checked");
     if (button && checkable(control.style)) {
         json.value(SendMessage(control.hwnd, BM_GETCHECK, 0, 0) != 0);
@@ -101,23 +104,25 @@ void write_control(JsonWriter& json, const inspect::WindowInfo& control) {
 void write_dialogs(JsonWriter& json) {
     const auto top_level = inspect::top_level_windows();
     // Most recently created first; the z-order of their windows then puts the top first.
-    std::vector<HWND> open = dialogs::open_dialogs();
-    std::stable_sort(open.begin(), open.end(), [&](HWND a, HWND b) {
-        return z_position(a, top_level) < z_position(b, top_level);
+    std::vector<inspect::DialogInfo> open = inspect::open_dialogs();
+    std::stable_sort(open.begin(), open.end(), [&](const inspect::DialogInfo& a, const inspect::DialogInfo& b) {
+        return z_position(a.hwnd, top_level) < z_position(b.hwnd, top_level);
     });
     json.key("dialogs").begin_array();
-    for (const HWND hwnd : open) {
-        const dialogs::Dialog* record = dialogs::find_dialog(hwnd);
-        const auto info = inspect::window(hwnd);
-        if (record == nullptr || !info) {
+    for (const inspect::DialogInfo& dialog : open) {
+        const auto info = inspect::window(dialog.hwnd);
+        if (!info) {
             continue;
         }
         json.begin_object()
-            .key("template").value(record->template_name)
-            .key("caption").value(info->title)
-            .key("modal").value(record->modal);
+            .key("template")
+            .value(dialog.template_name)
+            .key("caption")
+            .value(info->title)
+            .key("modal")
+            .value(dialog.modal);
         json.key("controls").begin_array();
-        for (const inspect::WindowInfo& control : inspect::children(hwnd)) {
+        for (const inspect::WindowInfo& control : inspect::children(dialog.hwnd)) {
             write_control(json, control);
         }
         json.end_array();

@@ -3,12 +3,12 @@
 #include "host/headless/runtime_desktop.h"
 #include "host/headless/script.h"
 #include "host/headless/script_runner.h"
-#include "host/headless/session_clocks.h"
+#include "host/headless/script_clocks.h"
 
 namespace win16::headless {
 
 struct HeadlessHost::Parts {
-    std::unique_ptr<SessionClock> clock;
+    std::unique_ptr<ScriptClock> clock;
     RuntimeDesktop desktop;
     std::unique_ptr<ScriptRunner> runner;
     HostCounters counters;
@@ -25,9 +25,9 @@ std::unique_ptr<HeadlessHost> HeadlessHost::create(std::string_view script, Cloc
     }
     auto parts = std::make_unique<Parts>();
     if (clock == ClockKind::Real) {
-        parts->clock = std::make_unique<RealSessionClock>();
+        parts->clock = std::make_unique<RealScriptClock>();
     } else {
-        parts->clock = std::make_unique<VirtualSessionClock>();
+        parts->clock = std::make_unique<VirtualScriptClock>();
     }
     parts->runner = std::make_unique<ScriptRunner>(std::move(parsed.commands), *parts->clock, parts->desktop);
     return std::unique_ptr<HeadlessHost>(new HeadlessHost(std::move(parts)));

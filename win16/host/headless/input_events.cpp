@@ -23,8 +23,8 @@ struct Modifier {
     WORD vk;
 };
 // Pressed in this order and released in the reverse one.
-constexpr Modifier kModifiers[] = {{&KeyChord::control, VK_CONTROL}, {&KeyChord::shift, VK_SHIFT},
-                                   {&KeyChord::alt, VK_MENU}};
+constexpr Modifier kModifiers[] = {
+    {&KeyChord::control, VK_CONTROL}, {&KeyChord::shift, VK_SHIFT}, {&KeyChord::alt, VK_MENU}};
 
 void press_modifiers(const KeyChord& chord, std::vector<host::InputEvent>& events) {
     KeyChord held;

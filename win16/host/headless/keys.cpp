@@ -2,28 +2,14 @@
 
 #include <array>
 #include <cctype>
-#include <span>
 #include <string>
-#include <utility>
 
 #include "win16/messages.h"
+#include "win16/us_keyboard.h"
 
 namespace win16::headless {
 
 namespace {
-
-// Punctuation keys of a US keyboard, by their Windows key codes.
-constexpr WORD kOemSemicolon = 0xBA;
-constexpr WORD kOemPlus = 0xBB;
-constexpr WORD kOemComma = 0xBC;
-constexpr WORD kOemMinus = 0xBD;
-constexpr WORD kOemPeriod = 0xBE;
-constexpr WORD kOemSlash = 0xBF;
-constexpr WORD kOemTilde = 0xC0;
-constexpr WORD kOemOpenBracket = 0xDB;
-constexpr WORD kOemBackslash = 0xDC;
-constexpr WORD kOemCloseBracket = 0xDD;
-constexpr WORD kOemQuote = 0xDE;
 
 struct NamedKey {
     std::string_view name;
@@ -31,40 +17,22 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"CANCEL", VK_CANCEL},     NamedKey{"BACK", VK_BACK},
-    NamedKey{"TAB", VK_TAB},           NamedKey{"CLEAR", VK_CLEAR},
-    NamedKey{"RETURN", VK_RETURN},     NamedKey{"SHIFT", VK_SHIFT},
-    NamedKey{"CONTROL", VK_CONTROL},   NamedKey{"MENU", VK_MENU},
-    NamedKey{"PAUSE", VK_PAUSE},       NamedKey{"CAPITAL", VK_CAPITAL},
-    NamedKey{"ESCAPE", VK_ESCAPE},     NamedKey{"SPACE", VK_SPACE},
-    NamedKey{"PRIOR", VK_PRIOR},       NamedKey{"NEXT", VK_NEXT},
-    NamedKey{"END", VK_END},           NamedKey{"HOME", VK_HOME},
-    NamedKey{"LEFT", VK_LEFT},         NamedKey{"UP", VK_UP},
-    NamedKey{"RIGHT", VK_RIGHT},       NamedKey{"DOWN", VK_DOWN},
-    NamedKey{"SELECT", VK_SELECT},     NamedKey{"PRINT", VK_PRINT},
-    NamedKey{"EXECUTE", VK_EXECUTE},   NamedKey{"SNAPSHOT", VK_SNAPSHOT},
-    NamedKey{"INSERT", VK_INSERT},     NamedKey{"DELETE", VK_DELETE},
-    NamedKey{"HELP", VK_HELP},         NamedKey{"MULTIPLY", VK_MULTIPLY},
-    NamedKey{"ADD", VK_ADD},           NamedKey{"SEPARATOR", VK_SEPARATOR},
-    NamedKey{"SUBTRACT", VK_SUBTRACT}, NamedKey{"DECIMAL", VK_DECIMAL},
-    NamedKey{"DIVIDE", VK_DIVIDE},     NamedKey{"NUMLOCK", VK_NUMLOCK},
-    NamedKey{"SCROLL", VK_SCROLL},
+    NamedKey{"CANCEL", VK_CANCEL},     NamedKey{"BACK", VK_BACK},       NamedKey{"TAB", VK_TAB},
+    NamedKey{"CLEAR", VK_CLEAR},       NamedKey{"RETURN", VK_RETURN},   NamedKey{"SHIFT", VK_SHIFT},
+    NamedKey{"CONTROL", VK_CONTROL},   NamedKey{"MENU", VK_MENU},       NamedKey{"PAUSE", VK_PAUSE},
+    NamedKey{"CAPITAL", VK_CAPITAL},   NamedKey{"ESCAPE", VK_ESCAPE},   NamedKey{"SPACE", VK_SPACE},
+    NamedKey{"PRIOR", VK_PRIOR},       NamedKey{"NEXT", VK_NEXT},       NamedKey{"END", VK_END},
+    NamedKey{"HOME", VK_HOME},         NamedKey{"LEFT", VK_LEFT},       NamedKey{"UP", VK_UP},
+    NamedKey{"RIGHT", VK_RIGHT},       NamedKey{"DOWN", VK_DOWN},       NamedKey{"SELECT", VK_SELECT},
+    NamedKey{"PRINT", VK_PRINT},       NamedKey{"EXECUTE", VK_EXECUTE}, NamedKey{"SNAPSHOT", VK_SNAPSHOT},
+    NamedKey{"INSERT", VK_INSERT},     NamedKey{"DELETE", VK_DELETE},   NamedKey{"HELP", VK_HELP},
+    NamedKey{"MULTIPLY", VK_MULTIPLY}, NamedKey{"ADD", VK_ADD},         NamedKey{"SEPARATOR", VK_SEPARATOR},
+    NamedKey{"SUBTRACT", VK_SUBTRACT}, NamedKey{"DECIMAL", VK_DECIMAL}, NamedKey{"DIVIDE", VK_DIVIDE},
+    NamedKey{"NUMLOCK", VK_NUMLOCK},   NamedKey{"SCROLL", VK_SCROLL},
 };
 
-// Characters typed with Shift on a US keyboard, with the key that carries them.
-constexpr std::array<std::pair<char, WORD>, 21> kShiftedSymbols{{
-    {')', '0'}, {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'},
-    {'&', '7'}, {'*', '8'}, {'(', '9'}, {':', kOemSemicolon}, {'+', kOemPlus},
-    {'<', kOemComma}, {'_', kOemMinus}, {'>', kOemPeriod}, {'?', kOemSlash},
-    {'~', kOemTilde}, {'{', kOemOpenBracket}, {'|', kOemBackslash}, {'}', kOemCloseBracket},
-    {'"', kOemQuote},
-}};
-
-constexpr std::array<std::pair<char, WORD>, 11> kPlainSymbols{{
-    {';', kOemSemicolon}, {'=', kOemPlus}, {',', kOemComma}, {'-', kOemMinus},
-    {'.', kOemPeriod}, {'/', kOemSlash}, {'`', kOemTilde}, {'[', kOemOpenBracket},
-    {'\\', kOemBackslash}, {']', kOemCloseBracket}, {'\'', kOemQuote},
-}};
+// Characters typed with Shift on the digit keys of a US keyboard, ')' on 0 to '(' on 9.
+constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
 std::string upper(std::string_view text) {
     std::string result(text);
@@ -83,8 +51,7 @@ std::optional<WORD> virtual_key(std::string_view name) {
     }
     if (key.size() >= 2 && key[0] == 'F') {
         const std::string digits = key.substr(1);
-        if (digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos &&
-            digits[0] != '0') {
+        if (digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos && digits[0] != '0') {
             const int n = std::stoi(digits);
             if (n >= 1 && n <= 12) {
                 return static_cast<WORD>(VK_F1 + n - 1);
@@ -143,15 +110,16 @@ std::optional<KeyChord> chord_for_char(char ch) {
     if (ch == ' ') {
         return KeyChord{VK_SPACE};
     }
-    for (const auto& [symbol, vk] : kPlainSymbols) {
-        if (symbol == ch) {
-            return KeyChord{vk};
+    for (const keyboard::PunctuationKey& key : keyboard::kUsPunctuation) {
+        if (key.plain == ch) {
+            return KeyChord{key.vk};
+        }
+        if (key.shifted == ch) {
+            return KeyChord{key.vk, false, true};
         }
     }
-    for (const auto& [symbol, vk] : kShiftedSymbols) {
-        if (symbol == ch) {
-            return KeyChord{vk, false, true};
-        }
+    if (const auto digit = kShiftedDigits.find(ch); digit != std::string_view::npos) {
+        return KeyChord{static_cast<WORD>('0' + digit), false, true};
     }
     return std::nullopt;
 }
@@ -175,15 +143,13 @@ char char_of_chord(const KeyChord& chord) {
         case VK_BACK: return 0x08;
         default: break;
     }
-    const auto& table = chord.shift ? std::span<const std::pair<char, WORD>>(kShiftedSymbols)
-                                    : std::span<const std::pair<char, WORD>>(kPlainSymbols);
-    for (const auto& [symbol, key] : table) {
-        if (key == vk) {
-            return symbol;
+    for (const keyboard::PunctuationKey& key : keyboard::kUsPunctuation) {
+        if (key.vk == vk) {
+            return chord.shift ? key.shifted : key.plain;
         }
     }
-    if (!chord.shift && vk >= '0' && vk <= '9') {
-        return static_cast<char>(vk);
+    if (vk >= '0' && vk <= '9') {
+        return chord.shift ? kShiftedDigits[vk - '0'] : static_cast<char>(vk);
     }
     return 0;
 }

@@ -1,4 +1,4 @@
-// Key names of the session script and what a US keyboard types with them.
+// Key names of the headless script and what a US keyboard types with them.
 #pragma once
 
 #include <optional>

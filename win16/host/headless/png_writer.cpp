@@ -11,7 +11,7 @@
 #include <random>
 #include <system_error>
 
-#include "kernel/quoted_text.h"
+#include "base/quoted_text.h"
 
 namespace win16::headless {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gdi/window_dc.h"
+#include "win16/presentation.h"
 
 namespace win16::headless {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/headless/screenshot.h"
 #include "host/headless/session_end.h"
 #include "host/headless/state_report.h"
 #include "win16/headless.h"
@@ -70,9 +69,7 @@ void RuntimeDesktop::run(const Command& command) {
             set_dos_task_active(command.on);
             user::set_dos_box_active(command.on);
             return;
-        case CommandKind::Date:
-            set_local_date(command.date);
-            return;
+        case CommandKind::Date: set_local_date(command.date); return;
         case CommandKind::Screenshot: {
             std::string error;
             if (!save_screenshot(command.text, &error)) {
@@ -85,15 +82,12 @@ void RuntimeDesktop::run(const Command& command) {
                 stop(command.line, "no window with a system menu to close");
             }
             return;
-        case CommandKind::EndSession:
-            send_end_session(false);
-            return;
+        case CommandKind::EndSession: send_end_session(false); return;
         case CommandKind::State:
             std::fputs((state_json() + "\n").c_str(), stdout);
             std::fflush(stdout);
             return;
-        default:
-            stop(command.line, "this command cannot run here");
+        default: stop(command.line, "this command cannot run here");
     }
 }
 
@@ -102,7 +96,7 @@ void RuntimeDesktop::end_session() { end_windows_session(); }
 void RuntimeDesktop::stop(int line, const std::string& message) {
     std::fflush(stdout);
     if (line > 0) {
-        std::fprintf(stderr, "session script line %d: %s\n", line, message.c_str());
+        std::fprintf(stderr, "headless script line %d: %s\n", line, message.c_str());
     } else {
         std::fprintf(stderr, "session stopped: %s\n", message.c_str());
     }

@@ -1,10 +1,10 @@
-#include "host/headless/screenshot.h"
-
+// What a person would see on the screen, saved as a PNG file.
 #include <vector>
 
-#include "gdi/window_dc.h"
 #include "host/headless/png_writer.h"
+#include "win16/headless.h"
 #include "win16/inspect.h"
+#include "win16/presentation.h"
 
 namespace win16::headless {
 

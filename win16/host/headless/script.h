@@ -1,4 +1,4 @@
-// The session script the headless host plays: one command a line, '#' comments.
+// The headless script the headless host plays: one command a line, '#' comments.
 #pragma once
 
 #include <cstdint>
@@ -42,17 +42,17 @@ enum class SpinDirection { Up, Down };
 struct Command {
     int line = 0;
     CommandKind kind = CommandKind::State;
-    DWORD ms = 0;                                      // Wait
-    KeyChord key;                                      // Key, KeyDown, KeyUp
-    std::string text;                                  // Type; Screenshot's file
-    POINT pt{0, 0};                                    // Move, Click, Down, Up
+    DWORD ms = 0;      // Wait
+    KeyChord key;      // Key, KeyDown, KeyUp
+    std::string text;  // Type; Screenshot's file
+    POINT pt{0, 0};    // Move, Click, Down, Up
     host::MouseButton button = host::MouseButton::Left;
-    int control_id = 0;                                // ClickControl, Spin
+    int control_id = 0;  // ClickControl, Spin
     SpinDirection spin = SpinDirection::Up;
-    bool on = false;                                   // DosBox
-    LocalTime date{};                                  // Date
-    std::shared_ptr<const Command> then;               // AtDecode, AtTransition
-    std::uint32_t nth = 1;                             // AtTransition: the Nth transition from now
+    bool on = false;                      // DosBox
+    LocalTime date{};                     // Date
+    std::shared_ptr<const Command> then;  // AtDecode, AtTransition
+    std::uint32_t nth = 1;                // AtTransition: the Nth transition from now
 };
 
 bool is_input(CommandKind kind);

@@ -4,7 +4,7 @@
 
 namespace win16::headless {
 
-ScriptRunner::ScriptRunner(std::vector<Command> commands, SessionClock& clock, SessionDesktop& desktop)
+ScriptRunner::ScriptRunner(std::vector<Command> commands, ScriptClock& clock, SessionDesktop& desktop)
     : commands_(std::move(commands)), clock_(clock), desktop_(desktop) {}
 
 void ScriptRunner::wait(std::optional<DWORD> deadline) {
@@ -23,12 +23,12 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
         if (wait_end_) {
             if (deadline && tick_reached(*wait_end_, *deadline)) {
                 // The timer falls due within the wait (or as it ends): deliver it first.
-                if (clock_.reach(*deadline, SessionClock::Interrupt::ByRequests) && *deadline == *wait_end_) {
+                if (clock_.reach(*deadline, ScriptClock::Interrupt::ByRequests) && *deadline == *wait_end_) {
                     wait_end_.reset();
                 }
                 return;
             }
-            if (!clock_.reach(*wait_end_, SessionClock::Interrupt::ByRequests)) {
+            if (!clock_.reach(*wait_end_, ScriptClock::Interrupt::ByRequests)) {
                 return;  // the wait goes on once the request is served
             }
             wait_end_.reset();
@@ -55,7 +55,7 @@ void ScriptRunner::wait(std::optional<DWORD> deadline) {
             desktop_.stop(0, "the program did not end within " + std::to_string(kRunOnAfterScriptMs / 1000) +
                                  " s after the script ended");
         }
-        clock_.reach(*deadline, SessionClock::Interrupt::ByRequests);
+        clock_.reach(*deadline, ScriptClock::Interrupt::ByRequests);
         return;
     }
 }
@@ -67,18 +67,13 @@ bool ScriptRunner::start(const Command& command) {
                 wait_end_ = clock_.now() + command.ms;
             }
             return false;
-        case CommandKind::AtDecode:
-            armed_decode_.push_back(*command.then);
-            return false;
+        case CommandKind::AtDecode: armed_decode_.push_back(*command.then); return false;
         case CommandKind::AtTransition:
             armed_transition_.push_back({desktop_.transitions_begun() + command.nth, *command.then});
             return false;
         case CommandKind::Close:
-        case CommandKind::EndSession:
-            desktop_.run(command);
-            return true;  // a message is on its way to the program
-        default:
-            break;
+        case CommandKind::EndSession: desktop_.run(command); return true;  // a message is on its way to the program
+        default: break;
     }
     if (is_input(command.kind)) {
         const auto events = input_of(command);
@@ -96,8 +91,10 @@ std::vector<host::InputEvent> ScriptRunner::input_of(const Command& command) {
         case CommandKind::KeyUp: return key_events(command.key, KeyAction::Up);
         case CommandKind::Type: return typing_events(command.text);
         case CommandKind::Move: return {move_event(command.pt)};
-        case CommandKind::Click: return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Click);
-        case CommandKind::Down: return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Down);
+        case CommandKind::Click:
+            return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Click);
+        case CommandKind::Down:
+            return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Down);
         case CommandKind::Up: return button_events(desktop_.pointer(), command.pt, command.button, ButtonAction::Up);
         case CommandKind::ClickControl:
         case CommandKind::Spin: {
@@ -156,7 +153,7 @@ void ScriptRunner::fire(const Command& command) {
 
 void ScriptRunner::sleep(DWORD ms) {
     // A module's pause runs its full length; requests wait for the next GetMessage.
-    clock_.reach(clock_.now() + ms, SessionClock::Interrupt::Never);
+    clock_.reach(clock_.now() + ms, ScriptClock::Interrupt::Never);
 }
 
 }  // namespace win16::headless

@@ -1,4 +1,4 @@
-// Plays a session script while the program waits: commands run only inside the host's
+// Plays a headless script while the program waits: commands run only inside the host's
 // wait (or, for `at` commands, at the poll points modules offer), and time moves only
 // through `wait` commands and the waits modules ask for.
 #pragma once
@@ -14,9 +14,9 @@
 namespace win16::headless {
 
 // Where the session's time comes from.
-class SessionClock {
+class ScriptClock {
 public:
-    virtual ~SessionClock() = default;
+    virtual ~ScriptClock() = default;
     virtual DWORD now() = 0;
     // Lets time run on to `tick` (a virtual clock jumps, the real one is slept through).
     // With Interrupt::ByRequests a request of another program of the session may cut the
@@ -50,7 +50,7 @@ constexpr DWORD kRunOnAfterScriptMs = 60000;
 
 class ScriptRunner {
 public:
-    ScriptRunner(std::vector<Command> commands, SessionClock& clock, SessionDesktop& desktop);
+    ScriptRunner(std::vector<Command> commands, ScriptClock& clock, SessionDesktop& desktop);
 
     void wait(std::optional<DWORD> deadline);
     void poll(host::PollPoint point);
@@ -66,7 +66,7 @@ private:
     void fire(const Command& command);
 
     std::vector<Command> commands_;
-    SessionClock& clock_;
+    ScriptClock& clock_;
     SessionDesktop& desktop_;
     std::size_t next_ = 0;
     std::optional<DWORD> wait_end_;

@@ -18,17 +18,28 @@ void write_windows(JsonWriter& json) {
     json.key("windows").begin_array();
     for (const inspect::WindowInfo& w : inspect::top_level_windows()) {
         json.begin_object()
-            .key("class").value(w.class_name)
-            .key("title").value(w.title)
-            .key("visible").value(w.visible)
-            .key("minimized").value(w.minimized)
-            .key("active").value(w.active)
-            .key("x").value(static_cast<int>(w.outer.left))
-            .key("y").value(static_cast<int>(w.outer.top))
-            .key("w").value(w.outer.right - w.outer.left)
-            .key("h").value(w.outer.bottom - w.outer.top)
-            .key("client_w").value(w.client_w)
-            .key("client_h").value(w.client_h)
+            .key("class")
+            .value(w.class_name)
+            .key("title")
+            .value(w.title)
+            .key("visible")
+            .value(w.visible)
+            .key("minimized")
+            .value(w.minimized)
+            .key("active")
+            .value(w.active)
+            .key("x")
+            .value(static_cast<int>(w.outer.left))
+            .key("y")
+            .value(static_cast<int>(w.outer.top))
+            .key("w")
+            .value(w.outer.right - w.outer.left)
+            .key("h")
+            .value(w.outer.bottom - w.outer.top)
+            .key("client_w")
+            .value(w.client_w)
+            .key("client_h")
+            .value(w.client_h)
             .end_object();
     }
     json.end_array();
@@ -42,31 +53,51 @@ void write_window_ref(JsonWriter& json, const char* name, HWND hwnd) {
         json.null();
         return;
     }
-    json.begin_object().key("class").value(info->class_name).key("id").value(static_cast<int>(static_cast<std::int16_t>(info->id))).key("text").value(info->title);
+    json.begin_object()
+        .key("class")
+        .value(info->class_name)
+        .key("id")
+        .value(static_cast<int>(static_cast<std::int16_t>(info->id)))
+        .key("text")
+        .value(info->title);
     json.end_object();
 }
 
 void write_cursor(JsonWriter& json) {
     const inspect::CursorInfo cursor = inspect::cursor();
-    json.key("cursor").begin_object()
-        .key("visible").value(cursor.visible)
-        .key("x").value(static_cast<int>(cursor.pos.x))
-        .key("y").value(static_cast<int>(cursor.pos.y))
-        .key("shape").value(cursor.shape)
+    json.key("cursor")
+        .begin_object()
+        .key("visible")
+        .value(cursor.visible)
+        .key("x")
+        .value(static_cast<int>(cursor.pos.x))
+        .key("y")
+        .value(static_cast<int>(cursor.pos.y))
+        .key("shape")
+        .value(cursor.shape)
         .end_object();
 }
 
 void write_objects(JsonWriter& json) {
     const gdi::ObjectCounts gdi_objects = gdi::live_objects();
-    json.key("objects").begin_object()
-        .key("dc").value(gdi_objects.dc)
-        .key("bitmap").value(gdi_objects.bitmap)
-        .key("palette").value(gdi_objects.palette)
-        .key("brush").value(gdi_objects.brush)
-        .key("pen").value(gdi_objects.pen)
-        .key("font").value(gdi_objects.font)
-        .key("global").value(live_global_blocks())
-        .key("procinstance").value(live_proc_instances())
+    json.key("objects")
+        .begin_object()
+        .key("dc")
+        .value(gdi_objects.dc)
+        .key("bitmap")
+        .value(gdi_objects.bitmap)
+        .key("palette")
+        .value(gdi_objects.palette)
+        .key("brush")
+        .value(gdi_objects.brush)
+        .key("pen")
+        .value(gdi_objects.pen)
+        .key("font")
+        .value(gdi_objects.font)
+        .key("global")
+        .value(live_global_blocks())
+        .key("procinstance")
+        .value(live_proc_instances())
         .end_object();
 }
 
@@ -83,10 +114,14 @@ void write_transitions(JsonWriter& json) {
 // How the photo decodes so far ended.
 void write_decodes(JsonWriter& json) {
     const DecodeCounts counts = decode_counts();
-    json.key("decodes").begin_object()
-        .key("decoded").value(static_cast<std::int64_t>(counts.decoded))
-        .key("failed").value(static_cast<std::int64_t>(counts.failed))
-        .key("aborted").value(static_cast<std::int64_t>(counts.aborted))
+    json.key("decodes")
+        .begin_object()
+        .key("decoded")
+        .value(static_cast<std::int64_t>(counts.decoded))
+        .key("failed")
+        .value(static_cast<std::int64_t>(counts.failed))
+        .key("aborted")
+        .value(static_cast<std::int64_t>(counts.aborted))
         .end_object();
 }
 

@@ -1,4 +1,4 @@
-#include "desktop_notices.h"
+#include "host/sdl/desktop_notices.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -44,8 +44,8 @@ std::string session_bus_address() {
 
 // Sends a call to the bus itself and waits a little for its reply; null on any failure.
 DBusMessage* ask_bus(DBusConnection* bus, const char* method, const char* name) {
-    DBusMessage* call =
-        dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method);
+    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                     "org.freedesktop.DBus", method);
     if (!call) return nullptr;
     if (name && !dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
         dbus_message_unref(call);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "x_desktop.h"
+#include "host/sdl/x_desktop.h"
 
 namespace win16::sdl {
 

@@ -1,5 +1,5 @@
 // The one symbol the entry point looks up in libwin16_sdl.so.
-#include "sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 extern "C" const win16::sdl::HostEntry* win16_sdl_host_entry() {
     static const win16::sdl::HostEntry entry{&win16::sdl::create_host, &win16::sdl::screen_size,

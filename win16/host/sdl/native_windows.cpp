@@ -1,4 +1,4 @@
-#include "native_windows.h"
+#include "host/sdl/native_windows.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include <SDL2/SDL_syswm.h>
 
-#include "surface_pixels.h"
-#include "x_window_manager.h"
+#include "host/sdl/surface_pixels.h"
+#include "host/sdl/x_window_manager.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"
 #include "win16/user.h"
@@ -164,8 +164,8 @@ void NativeWindows::paint(Native& native, const inspect::WindowInfo& window) {
     native.painted_h = target->h;
     if (upload_.empty()) return;
 
-    const std::array<std::uint32_t, 256> colors =
-        pixels.bytes_per_pixel == 1 ? gdi::index_colors() : std::array<std::uint32_t, 256>{};
+    const std::array<std::uint32_t, 256> colors = pixels.bytes_per_pixel == 1 ? gdi::index_colors()
+                                                                              : std::array<std::uint32_t, 256>{};
     const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     for (const SDL_Rect& r : upload_) {

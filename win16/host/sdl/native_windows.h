@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "win16/inspect.h"
-#include "screen_hold.h"
-#include "x_window_manager.h"
+#include "host/sdl/screen_hold.h"
+#include "host/sdl/x_window_manager.h"
 #include "win16/types.h"
 
 namespace win16::sdl {
@@ -76,8 +76,8 @@ private:
         bool shown = false;
         bool full_screen = false;
         bool unmanaged = false;
-        bool iconified = false;  // the window manager keeps it as its iconified window
-        Uint64 desktop_pending_until = 0;  // the manager iconified or restored it: till then
+        bool iconified = false;                // the window manager keeps it as its iconified window
+        Uint64 desktop_pending_until = 0;      // the manager iconified or restored it: till then
         bool desktop_wants_minimized = false;  // what it asked for then
         HWND owner;
         // Set when the next paint must show the whole window (new, shown again, exposed);
@@ -106,9 +106,9 @@ private:
     const XDesktop* desktop_;
     POINT origin_{0, 0};  // the screen's top-left corner on the X display
     ScreenHold hold_;
-    std::unique_ptr<DragOutline> outline_;  // on X only
+    std::unique_ptr<DragOutline> outline_;       // on X only
     std::vector<SDL_Window*> over_full_screen_;  // ours shown over the full-screen window, top first
-    bool leave_focus_ = false;  // the full-screen window gave the focus back to another program
+    bool leave_focus_ = false;                   // the full-screen window gave the focus back to another program
     std::map<WORD, Native> natives_;
     HWND top_;
     HWND focused_;

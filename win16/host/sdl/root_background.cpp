@@ -1,4 +1,4 @@
-#include "root_background.h"
+#include "host/sdl/root_background.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "surface_pixels.h"
+#include "host/sdl/surface_pixels.h"
 #include "win16/presentation.h"
 
 namespace win16::sdl {
@@ -112,8 +112,8 @@ bool set_root_background(const gdi::Surface* desktop, const std::string& display
     // The root spans every monitor; the picture goes where the program's screen lies.
     const auto root_width = static_cast<unsigned>(DisplayWidth(display, screen));
     const auto root_height = static_cast<unsigned>(DisplayHeight(display, screen));
-    const Pixmap pixmap =
-        XCreatePixmap(display, root, root_width, root_height, static_cast<unsigned>(DefaultDepth(display, screen)));
+    const Pixmap pixmap = XCreatePixmap(display, root, root_width, root_height,
+                                        static_cast<unsigned>(DefaultDepth(display, screen)));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XSetForeground(display, gc, BlackPixel(display, screen));
     XFillRectangle(display, pixmap, gc, 0, 0, root_width, root_height);

@@ -1,4 +1,4 @@
-#include "screen_hold.h"
+#include "host/sdl/screen_hold.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -141,10 +141,10 @@ void ScreenHold::cover_other_monitors() {
         attributes.background_pixel = BlackPixel(display, screen);
         attributes.cursor = blank_cursor_;
         attributes.event_mask = PointerMotionMask | ButtonPressMask | ButtonReleaseMask;
-        const Window cover = XCreateWindow(
-            display, RootWindow(display, screen), m.x, m.y, static_cast<unsigned>(m.width),
-            static_cast<unsigned>(m.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-            CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
+        const Window cover = XCreateWindow(display, RootWindow(display, screen), m.x, m.y,
+                                           static_cast<unsigned>(m.width), static_cast<unsigned>(m.height), 0,
+                                           CopyFromParent, InputOutput, CopyFromParent,
+                                           CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
         XMapRaised(display, cover);
         covers_.push_back(cover);
     }
@@ -236,10 +236,10 @@ void ScreenHold::linger() {
     // every key and button goes to this connection, which reads none of them.
     XSync(desktop_->display, False);
     const Window root = DefaultRootWindow(linger_display_);
-    const bool keyboard =
-        XGrabKeyboard(linger_display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-    const bool pointer = XGrabPointer(linger_display_, root, False, ButtonPressMask | ButtonReleaseMask,
-                                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    const bool keyboard = XGrabKeyboard(linger_display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                          GrabSuccess;
+    const bool pointer = XGrabPointer(linger_display_, root, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     if (!keyboard && !pointer) return;
     linger_since_ms_ = SDL_GetTicks64();
     last_linger_check_ms_ = linger_since_ms_;
@@ -325,8 +325,8 @@ void ScreenHold::keep(const std::vector<SDL_Window*>& above) {
 void ScreenHold::take_grabs() {
     Display* display = desktop_->display;
     if (!keyboard_held_) {
-        keyboard_held_ =
-            XGrabKeyboard(display, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        keyboard_held_ = XGrabKeyboard(display, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                         GrabSuccess;
     }
     if (!pointer_held_) {
         // Owner events: a click on our password dialog goes to the dialog; anything else
@@ -368,9 +368,9 @@ bool ScreenHold::something_over_us(const std::vector<unsigned long>& ours_top_fi
     bool past_ours = false;
     ErrorTrap trap(display);
     for (unsigned i = 0; i < count && !over; ++i) {
-        const bool ours =
-            std::find(ours_top_first.begin(), ours_top_first.end(), children[i]) != ours_top_first.end() ||
-            std::find(covers_.begin(), covers_.end(), children[i]) != covers_.end();
+        const bool ours = std::find(ours_top_first.begin(), ours_top_first.end(), children[i]) !=
+                              ours_top_first.end() ||
+                          std::find(covers_.begin(), covers_.end(), children[i]) != covers_.end();
         if (ours) {
             past_ours = true;
             continue;
@@ -412,18 +412,18 @@ std::optional<CoverPointer> ScreenHold::x_event(const SDL_SysWMmsg* message) {
     }
     if (std::find(covers_.begin(), covers_.end(), event.xany.window) == covers_.end()) return std::nullopt;
     switch (event.type) {
-    case MotionNotify: {
-        const RootPoint at{event.xmotion.x_root, event.xmotion.y_root};
-        if (at.x == cover_pointer_at_.x && at.y == cover_pointer_at_.y) return std::nullopt;
-        cover_pointer_at_ = at;
-        return CoverPointer{CoverPointer::Kind::Move, 0, at};
-    }
-    case ButtonPress:
-    case ButtonRelease:
-        return CoverPointer{event.type == ButtonPress ? CoverPointer::Kind::ButtonDown : CoverPointer::Kind::ButtonUp,
-                            event.xbutton.button, RootPoint{event.xbutton.x_root, event.xbutton.y_root}};
-    default:
-        return std::nullopt;
+        case MotionNotify: {
+            const RootPoint at{event.xmotion.x_root, event.xmotion.y_root};
+            if (at.x == cover_pointer_at_.x && at.y == cover_pointer_at_.y) return std::nullopt;
+            cover_pointer_at_ = at;
+            return CoverPointer{CoverPointer::Kind::Move, 0, at};
+        }
+        case ButtonPress:
+        case ButtonRelease:
+            return CoverPointer{
+                event.type == ButtonPress ? CoverPointer::Kind::ButtonDown : CoverPointer::Kind::ButtonUp,
+                event.xbutton.button, RootPoint{event.xbutton.x_root, event.xbutton.y_root}};
+        default: return std::nullopt;
     }
 }
 

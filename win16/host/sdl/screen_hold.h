@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "x_desktop.h"
+#include "host/sdl/x_desktop.h"
 
 namespace win16::sdl {
 

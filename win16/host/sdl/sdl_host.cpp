@@ -1,4 +1,4 @@
-#include "sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 #include <SDL2/SDL.h>
 
@@ -8,16 +8,16 @@
 #include <deque>
 #include <optional>
 
-#include "desktop_notices.h"
-#include "native_windows.h"
-#include "root_background.h"
-#include "sdl_keys.h"
-#include "session_waker.h"
-#include "text_1252.h"
-#include "x_desktop.h"
-#include "x_display_lost.h"
-#include "x_keys.h"
-#include "x_window_manager.h"
+#include "host/sdl/desktop_notices.h"
+#include "host/sdl/native_windows.h"
+#include "host/sdl/root_background.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/session_waker.h"
+#include "host/sdl/text_1252.h"
+#include "host/sdl/x_desktop.h"
+#include "host/sdl/x_display_lost.h"
+#include "host/sdl/x_keys.h"
+#include "host/sdl/x_window_manager.h"
 #include "win16/inspect.h"
 #include "win16/kernel.h"
 #include "win16/presentation.h"
@@ -40,9 +40,9 @@ constexpr int kMostNotches = 10;
 
 host::MouseButton button_of(Uint8 sdl_button) {
     switch (sdl_button) {
-    case SDL_BUTTON_RIGHT: return host::MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return host::MouseButton::Middle;
-    default: return host::MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return host::MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return host::MouseButton::Middle;
+        default: return host::MouseButton::Left;
     }
 }
 
@@ -285,32 +285,25 @@ private:
         const HWND hwnd = windows_.window_of(w.windowID);
         if (!hwnd) return;
         switch (w.event) {
-        case SDL_WINDOWEVENT_MOVED:
-            windows_.follow_move(w.windowID, w.data1, w.data2);
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_RESTORED: {
-            // The window manager's own minimise and restore (its buttons, a taskbar) reach the
-            // program as the system commands; ours come back here too, as no news.
-            const auto info = inspect::window(hwnd);
-            if (!info) break;
-            const auto command =
-                windows_.iconified_by_desktop(w.windowID, w.event == SDL_WINDOWEVENT_MINIMIZED, info->minimized);
-            if (command) PostMessage(hwnd, WM_SYSCOMMAND, *command, 0);
-            break;
-        }
-        case SDL_WINDOWEVENT_EXPOSED:
-            windows_.repaint_whole(w.windowID);
-            windows_.sync();
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            windows_.repaint_whole(w.windowID);
-            break;
-        default:
-            break;
+            case SDL_WINDOWEVENT_MOVED: windows_.follow_move(w.windowID, w.data1, w.data2); break;
+            case SDL_WINDOWEVENT_CLOSE: PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_RESTORED: {
+                // The window manager's own minimise and restore (its buttons, a taskbar) reach the
+                // program as the system commands; ours come back here too, as no news.
+                const auto info = inspect::window(hwnd);
+                if (!info) break;
+                const auto command = windows_.iconified_by_desktop(w.windowID, w.event == SDL_WINDOWEVENT_MINIMIZED,
+                                                                   info->minimized);
+                if (command) PostMessage(hwnd, WM_SYSCOMMAND, *command, 0);
+                break;
+            }
+            case SDL_WINDOWEVENT_EXPOSED:
+                windows_.repaint_whole(w.windowID);
+                windows_.sync();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: windows_.repaint_whole(w.windowID); break;
+            default: break;
         }
     }
 
@@ -325,7 +318,8 @@ private:
     void focus_pressed(Uint32 native_id) {
         if (!desktop_ || gone_ || windows_.hold().active()) return;
         SDL_Window* window = SDL_GetWindowFromID(native_id);
-        if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) || !windows_.window_of(native_id)) return;
+        if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_CAPTURE) || !windows_.window_of(native_id))
+            return;
         if (window_manager_running(desktop_->display)) return;
         if (SDL_GetKeyboardFocus() == window) {
             capture_when_focused_ = true;
@@ -376,28 +370,28 @@ private:
         input.pt = POINT{static_cast<std::int16_t>(std::clamp<int>(at.x, 0, the_screen.width - 1)),
                          static_cast<std::int16_t>(std::clamp<int>(at.y, 0, the_screen.height - 1))};
         switch (pointer->kind) {
-        case CoverPointer::Kind::Move:
-            input.kind = host::InputKind::MouseMove;
-            if (const POINT known = pointer_after_pending(); input.pt.x == known.x && input.pt.y == known.y) {
-                const bool on_side = input.pt.x == 0 || input.pt.x == the_screen.width - 1;
-                std::int16_t& along = on_side ? input.pt.y : input.pt.x;
-                const int last = (on_side ? the_screen.height : the_screen.width) - 1;
-                along = static_cast<std::int16_t>(along < last ? along + 1 : along - 1);
-            }
-            break;
-        case CoverPointer::Kind::ButtonDown:
-        case CoverPointer::Kind::ButtonUp:
-            // The wheel's buttons are no Windows 3.1 input, only the user's activity.
-            if (pointer->button < 1 || pointer->button > 3) {
-                win16::report_activity();
-                return;
-            }
-            input.kind = pointer->kind == CoverPointer::Kind::ButtonDown ? host::InputKind::ButtonDown
-                                                                         : host::InputKind::ButtonUp;
-            input.button = pointer->button == 1   ? host::MouseButton::Left
-                           : pointer->button == 2 ? host::MouseButton::Middle
-                                                  : host::MouseButton::Right;
-            break;
+            case CoverPointer::Kind::Move:
+                input.kind = host::InputKind::MouseMove;
+                if (const POINT known = pointer_after_pending(); input.pt.x == known.x && input.pt.y == known.y) {
+                    const bool on_side = input.pt.x == 0 || input.pt.x == the_screen.width - 1;
+                    std::int16_t& along = on_side ? input.pt.y : input.pt.x;
+                    const int last = (on_side ? the_screen.height : the_screen.width) - 1;
+                    along = static_cast<std::int16_t>(along < last ? along + 1 : along - 1);
+                }
+                break;
+            case CoverPointer::Kind::ButtonDown:
+            case CoverPointer::Kind::ButtonUp:
+                // The wheel's buttons are no Windows 3.1 input, only the user's activity.
+                if (pointer->button < 1 || pointer->button > 3) {
+                    win16::report_activity();
+                    return;
+                }
+                input.kind = pointer->kind == CoverPointer::Kind::ButtonDown ? host::InputKind::ButtonDown
+                                                                             : host::InputKind::ButtonUp;
+                input.button = pointer->button == 1   ? host::MouseButton::Left
+                               : pointer->button == 2 ? host::MouseButton::Middle
+                                                      : host::MouseButton::Right;
+                break;
         }
         inject(input);
     }
@@ -416,42 +410,28 @@ private:
         }
         host::InputEvent input;
         switch (event.type) {
-        case SDL_TEXTINPUT:
-            text(event.text.text);
-            break;
-        case SDL_KEYDOWN:
-            key(event.key, host::InputKind::KeyDown);
-            break;
-        case SDL_KEYUP:
-            key(event.key, host::InputKind::KeyUp);
-            break;
-        case SDL_MOUSEMOTION:
-            input.kind = host::InputKind::MouseMove;
-            input.pt = screen_point(event.motion.windowID, event.motion.x, event.motion.y);
-            inject(input);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            input.kind = event.type == SDL_MOUSEBUTTONDOWN ? host::InputKind::ButtonDown : host::InputKind::ButtonUp;
-            input.button = button_of(event.button.button);
-            input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
-            inject(input);
-            if (event.type == SDL_MOUSEBUTTONUP) release_capture();
-            break;
-        case SDL_MOUSEWHEEL:
-            wheel(event.wheel);
-            break;
-        case SDL_WINDOWEVENT:
-            window_event(event.window);
-            break;
-        case SDL_QUIT:
-            end_session();
-            break;
-        case SDL_SYSWMEVENT:
-            x_event(event.syswm.msg);
-            break;
-        default:
-            break;
+            case SDL_TEXTINPUT: text(event.text.text); break;
+            case SDL_KEYDOWN: key(event.key, host::InputKind::KeyDown); break;
+            case SDL_KEYUP: key(event.key, host::InputKind::KeyUp); break;
+            case SDL_MOUSEMOTION:
+                input.kind = host::InputKind::MouseMove;
+                input.pt = screen_point(event.motion.windowID, event.motion.x, event.motion.y);
+                inject(input);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                input.kind = event.type == SDL_MOUSEBUTTONDOWN ? host::InputKind::ButtonDown
+                                                               : host::InputKind::ButtonUp;
+                input.button = button_of(event.button.button);
+                input.pt = screen_point(event.button.windowID, event.button.x, event.button.y);
+                inject(input);
+                if (event.type == SDL_MOUSEBUTTONUP) release_capture();
+                break;
+            case SDL_MOUSEWHEEL: wheel(event.wheel); break;
+            case SDL_WINDOWEVENT: window_event(event.window); break;
+            case SDL_QUIT: end_session(); break;
+            case SDL_SYSWMEVENT: x_event(event.syswm.msg); break;
+            default: break;
         }
     }
 

@@ -1,4 +1,4 @@
-#include "session_waker.h"
+#include "host/sdl/session_waker.h"
 
 #include <fcntl.h>
 #include <poll.h>

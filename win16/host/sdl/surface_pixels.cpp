@@ -1,4 +1,4 @@
-#include "surface_pixels.h"
+#include "host/sdl/surface_pixels.h"
 
 #include <cstring>
 

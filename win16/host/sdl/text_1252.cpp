@@ -1,4 +1,4 @@
-#include "text_1252.h"
+#include "host/sdl/text_1252.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "x_desktop.h"
+#include "host/sdl/x_desktop.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -91,8 +91,8 @@ std::optional<RootPoint> pointer_on_root(const XDesktop& desktop) {
     int window_x = 0;
     int window_y = 0;
     unsigned int buttons = 0;
-    if (!XQueryPointer(desktop.display, DefaultRootWindow(desktop.display), &root, &child, &root_x, &root_y,
-                       &window_x, &window_y, &buttons)) {
+    if (!XQueryPointer(desktop.display, DefaultRootWindow(desktop.display), &root, &child, &root_x, &root_y, &window_x,
+                       &window_y, &buttons)) {
         return std::nullopt;
     }
     return RootPoint{root_x, root_y};

@@ -1,4 +1,4 @@
-#include "x_display_lost.h"
+#include "host/sdl/x_display_lost.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -22,7 +22,8 @@ int display_lost(Display* display) {
         _exit(0);
     }
     ending = true;
-    std::fprintf(stderr, "%s: the X display %s went away: ending as at the end of a Windows session (changed settings "
+    std::fprintf(stderr,
+                 "%s: the X display %s went away: ending as at the end of a Windows session (changed settings "
                  "are saved)\n",
                  name_for_messages.c_str(), display ? DisplayString(display) : "");
     std::fflush(stderr);

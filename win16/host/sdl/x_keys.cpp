@@ -1,7 +1,8 @@
-#include "x_keys.h"
+#include "host/sdl/x_keys.h"
 
-#include "text_1252.h"
+#include "host/sdl/text_1252.h"
 #include "win16/messages.h"
+#include "win16/us_keyboard.h"
 
 // After our own headers: Xlib's macros (None, Bool, ...) would clash with their names.
 #include <X11/XKBlib.h>
@@ -19,64 +20,53 @@ WORD vk_of_symbol(KeySym sym) {
     if (sym >= XK_F1 && sym <= XK_F12) return vk(VK_F1 + (sym - XK_F1));
     if (sym >= XK_KP_0 && sym <= XK_KP_9) return vk(VK_NUMPAD0 + (sym - XK_KP_0));
     switch (sym) {
-    case XK_BackSpace: return vk(VK_BACK);
-    case XK_Tab:
-    case XK_ISO_Left_Tab: return vk(VK_TAB);
-    case XK_Return:
-    case XK_KP_Enter: return vk(VK_RETURN);
-    case XK_Escape: return vk(VK_ESCAPE);
-    case XK_space:
-    case XK_KP_Space: return vk(VK_SPACE);
-    case XK_Shift_L:
-    case XK_Shift_R: return vk(VK_SHIFT);
-    case XK_Control_L:
-    case XK_Control_R: return vk(VK_CONTROL);
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R: return vk(VK_MENU);
-    case XK_Pause: return vk(VK_PAUSE);
-    case XK_Caps_Lock: return vk(VK_CAPITAL);
-    case XK_Prior:
-    case XK_KP_Prior: return vk(VK_PRIOR);
-    case XK_Next:
-    case XK_KP_Next: return vk(VK_NEXT);
-    case XK_End:
-    case XK_KP_End: return vk(VK_END);
-    case XK_Home:
-    case XK_KP_Home: return vk(VK_HOME);
-    case XK_Left:
-    case XK_KP_Left: return vk(VK_LEFT);
-    case XK_Up:
-    case XK_KP_Up: return vk(VK_UP);
-    case XK_Right:
-    case XK_KP_Right: return vk(VK_RIGHT);
-    case XK_Down:
-    case XK_KP_Down: return vk(VK_DOWN);
-    case XK_Insert:
-    case XK_KP_Insert: return vk(VK_INSERT);
-    case XK_Delete:
-    case XK_KP_Delete: return vk(VK_DELETE);
-    case XK_KP_Multiply: return vk(VK_MULTIPLY);
-    case XK_KP_Add: return vk(VK_ADD);
-    case XK_KP_Subtract: return vk(VK_SUBTRACT);
-    case XK_KP_Decimal: return vk(VK_DECIMAL);
-    case XK_KP_Divide: return vk(VK_DIVIDE);
-    case XK_Num_Lock: return vk(VK_NUMLOCK);
-    case XK_Scroll_Lock: return vk(VK_SCROLL);
-    // Punctuation, as the Windows 3.1 keyboard driver numbered it for a US keyboard.
-    case XK_semicolon: return 0xBA;
-    case XK_equal: return 0xBB;
-    case XK_comma: return 0xBC;
-    case XK_minus: return 0xBD;
-    case XK_period: return 0xBE;
-    case XK_slash: return 0xBF;
-    case XK_grave: return 0xC0;
-    case XK_bracketleft: return 0xDB;
-    case XK_backslash: return 0xDC;
-    case XK_bracketright: return 0xDD;
-    case XK_apostrophe: return 0xDE;
-    default: return 0;
+        case XK_BackSpace: return vk(VK_BACK);
+        case XK_Tab:
+        case XK_ISO_Left_Tab: return vk(VK_TAB);
+        case XK_Return:
+        case XK_KP_Enter: return vk(VK_RETURN);
+        case XK_Escape: return vk(VK_ESCAPE);
+        case XK_space:
+        case XK_KP_Space: return vk(VK_SPACE);
+        case XK_Shift_L:
+        case XK_Shift_R: return vk(VK_SHIFT);
+        case XK_Control_L:
+        case XK_Control_R: return vk(VK_CONTROL);
+        case XK_Alt_L:
+        case XK_Alt_R:
+        case XK_Meta_L:
+        case XK_Meta_R: return vk(VK_MENU);
+        case XK_Pause: return vk(VK_PAUSE);
+        case XK_Caps_Lock: return vk(VK_CAPITAL);
+        case XK_Prior:
+        case XK_KP_Prior: return vk(VK_PRIOR);
+        case XK_Next:
+        case XK_KP_Next: return vk(VK_NEXT);
+        case XK_End:
+        case XK_KP_End: return vk(VK_END);
+        case XK_Home:
+        case XK_KP_Home: return vk(VK_HOME);
+        case XK_Left:
+        case XK_KP_Left: return vk(VK_LEFT);
+        case XK_Up:
+        case XK_KP_Up: return vk(VK_UP);
+        case XK_Right:
+        case XK_KP_Right: return vk(VK_RIGHT);
+        case XK_Down:
+        case XK_KP_Down: return vk(VK_DOWN);
+        case XK_Insert:
+        case XK_KP_Insert: return vk(VK_INSERT);
+        case XK_Delete:
+        case XK_KP_Delete: return vk(VK_DELETE);
+        case XK_KP_Multiply: return vk(VK_MULTIPLY);
+        case XK_KP_Add: return vk(VK_ADD);
+        case XK_KP_Subtract: return vk(VK_SUBTRACT);
+        case XK_KP_Decimal: return vk(VK_DECIMAL);
+        case XK_KP_Divide: return vk(VK_DIVIDE);
+        case XK_Num_Lock: return vk(VK_NUMLOCK);
+        case XK_Scroll_Lock: return vk(VK_SCROLL);
+        // Punctuation of a US keyboard: X names those keys by the character they type without Shift.
+        default: return sym > 0 && sym < 0x80 ? keyboard::punctuation_key_of(static_cast<char>(sym)) : WORD{0};
     }
 }
 
@@ -87,7 +77,8 @@ WORD vk_of_place(unsigned keycode) {
     static const unsigned first[] = {10, 24, 38, 52};
     for (std::size_t row = 0; row < std::size(rows); ++row) {
         const std::size_t length = std::char_traits<char>::length(rows[row]);
-        if (keycode >= first[row] && keycode < first[row] + length) return static_cast<WORD>(rows[row][keycode - first[row]]);
+        if (keycode >= first[row] && keycode < first[row] + length)
+            return static_cast<WORD>(rows[row][keycode - first[row]]);
     }
     return 0;
 }
@@ -146,11 +137,11 @@ std::optional<XKey> key_of(const SDL_SysWMmsg& message) {
     if (!out.down) return out;
 
     switch (out.vk) {
-    case VK_RETURN: out.typed = '\r'; return out;
-    case VK_ESCAPE: out.typed = '\x1B'; return out;
-    case VK_BACK: out.typed = '\x08'; return out;
-    case VK_TAB: out.typed = '\t'; return out;
-    default: break;
+        case VK_RETURN: out.typed = '\r'; return out;
+        case VK_ESCAPE: out.typed = '\x1B'; return out;
+        case VK_BACK: out.typed = '\x08'; return out;
+        case VK_TAB: out.typed = '\t'; return out;
+        default: break;
     }
     if (out.control && !out.alt) {
         // Ctrl with a letter types its control character, with anything else nothing.

@@ -1,4 +1,4 @@
-#include "x_window_manager.h"
+#include "host/sdl/x_window_manager.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -54,9 +54,8 @@ void set_window_hints(Display* display, unsigned long window, const std::vector<
         XDeleteProperty(display, window, XA_WM_TRANSIENT_FOR);
     }
     if (icon_argb.size() > 2) {
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(icon_argb.data()),
-                        static_cast<int>(icon_argb.size()));
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icon_argb.data()), static_cast<int>(icon_argb.size()));
     }
 }
 

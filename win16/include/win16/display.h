@@ -43,9 +43,8 @@ ObjectCounts live_objects();
 // CreateDIBitmap with the readable size of each of its three areas: a header, colour table
 // or bits that do not fit are refused (0) and never read past. CreateDIBitmap itself finds
 // these sizes from the global blocks that hold its pointers.
-HBITMAP create_dib_bitmap_bounded(HDC dc, const void* header, std::size_t header_bytes, DWORD init,
-                                  const void* bits, std::size_t bits_bytes, const void* info,
-                                  std::size_t info_bytes, UINT usage);
+HBITMAP create_dib_bitmap_bounded(HDC dc, const void* header, std::size_t header_bytes, DWORD init, const void* bits,
+                                  std::size_t bits_bytes, const void* info, std::size_t info_bytes, UINT usage);
 
 // The system font's metrics: the dialog base units are its average width and its height.
 struct FontMetrics {
@@ -73,9 +72,9 @@ enum class PaletteCallKind { Select, Realize, Unrealize };
 // One SelectPalette, RealizePalette or UnrealizeObject of a palette.
 struct PaletteCall {
     PaletteCallKind kind = PaletteCallKind::Select;
-    HDC dc;             // 0 for Unrealize
-    HWND window;        // the DC's window; 0 for the screen's DC, a memory DC and Unrealize
-    HPALETTE palette;   // the palette selected, realised (the DC's) or unrealised
+    HDC dc;                   // 0 for Unrealize
+    HWND window;              // the DC's window; 0 for the screen's DC, a memory DC and Unrealize
+    HPALETTE palette;         // the palette selected, realised (the DC's) or unrealised
     bool background = false;  // Select: its last argument; Realize: as the DC holds the palette
 };
 

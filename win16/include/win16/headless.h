@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,5 +45,8 @@ private:
     explicit HeadlessHost(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };
+
+// What a person would see on the screen, saved as a PNG file.
+[[nodiscard]] bool save_screenshot(const std::filesystem::path& path, std::string* error);
 
 }  // namespace win16::headless

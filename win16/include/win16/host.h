@@ -14,15 +14,15 @@ enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {
     InputKind kind = InputKind::MouseMove;
-    WORD vk = 0;          // virtual key for KeyDown/KeyUp
-    char ch = 0;          // Char: the character; KeyDown: what the key types (Windows-1252)
+    WORD vk = 0;  // virtual key for KeyDown/KeyUp
+    char ch = 0;  // Char: the character; KeyDown: what the key types (Windows-1252)
     // KeyDown: `ch` is what the desktop's keyboard layout made of the key, 0 when it types
     // nothing. Otherwise a 0 leaves it to USER, which types as a US keyboard does.
     bool typed_by_layout = false;
-    bool alt = false;     // Alt held: the key is a system key
+    bool alt = false;  // Alt held: the key is a system key
     bool shift = false;
     bool control = false;
-    POINT pt{0, 0};       // screen coordinates for mouse events
+    POINT pt{0, 0};  // screen coordinates for mouse events
     MouseButton button = MouseButton::Left;
 };
 

@@ -29,8 +29,8 @@ void note_pointer_position(POINT pt);
 void set_dos_box_active(bool active);
 
 // Destroys every window and forgets the classes, timers, queue, focus and cursor state:
-// a clean session for the next test or demo run.
-void reset_session();
+// a clean window manager for the next test or demo run.
+void reset_window_manager();
 
 }  // namespace win16::user
 
@@ -52,10 +52,10 @@ struct WindowInfo {
     int client_w = 0;
     int client_h = 0;
     const gdi::Surface* surface = nullptr;  // top-level windows only
-    HICON class_icon;                        // the icon its class was registered with, or 0
+    HICON class_icon;                       // the icon its class was registered with, or 0
 };
 
-std::vector<WindowInfo> top_level_windows();  // top of the z-order first
+std::vector<WindowInfo> top_level_windows();    // top of the z-order first
 std::vector<WindowInfo> children(HWND parent);  // in creation (tab) order
 std::optional<WindowInfo> window(HWND hwnd);
 // An icon's pixels as 0xAARRGGBB, top row first (transparent where its mask shows the
@@ -80,6 +80,15 @@ struct CursorInfo {
     std::string shape;  // "arrow", "wait", "ibeam", ... or "none"
 };
 CursorInfo cursor();
+
+// An open dialog: the template it was made from, and whether DialogBox runs it (modal) or
+// CreateDialog made it (modeless).
+struct DialogInfo {
+    HWND hwnd;
+    std::string template_name;
+    bool modal = false;
+};
+std::vector<DialogInfo> open_dialogs();  // most recently created first
 
 // Every message that reaches a window procedure, as it reaches it: `posted` when it came
 // through DispatchMessage, else sent (SendMessage, or by USER itself).

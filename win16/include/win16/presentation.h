@@ -1,11 +1,14 @@
 // What a host needs to show window surfaces: their pixels, the parts drawn since it last
-// looked, and a count of the bytes blits wrote, so that a frame's cost can be checked.
+// looked, the whole screen composed as a person sees it, and a count of the bytes blits
+// wrote, so that a frame's cost can be checked.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "win16/types.h"
 
 namespace win16::gdi {
 
@@ -54,5 +57,24 @@ std::array<std::uint32_t, 256> index_colors();
 // pixel's bytes for every pixel written, in the display's own format.
 std::uint64_t surface_bytes_blitted();
 void reset_surface_bytes_blitted();
+
+// One layer of the screen, bottom to top, at screen position (x, y).
+struct Layer {
+    const Surface* surface = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
+// What a person would see: the desktop, then the layers, through the current colour
+// table or palette. Pixels as 8-bit R, G, B triples, row by row.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+RgbImage compose_screen(const std::vector<Layer>& layers);
+// The outline a window's move shows over everything: a ring four pixels wide inside `r`, in
+// a grey of alternate black and white pixels (the SDL host shows the same over the desktop).
+void draw_move_outline(RgbImage& image, const RECT& r);
 
 }  // namespace win16::gdi

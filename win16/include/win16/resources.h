@@ -48,11 +48,11 @@ struct DialogResource {
     std::int16_t y;
     std::int16_t cx;
     std::int16_t cy;
-    const char* caption;     // "" when none
-    const char* menu_name;   // null when the dialog has no menu
-    const char* class_name;  // null for the dialog manager's own class
-    const char* font_name;   // null for the system font
-    WORD font_size;          // points, 0 without a font
+    const char* caption;                              // "" when none
+    const char* menu_name;                            // null when the dialog has no menu
+    const char* class_name;                           // null for the dialog manager's own class
+    const char* font_name;                            // null for the system font
+    WORD font_size;                                   // points, 0 without a font
     std::span<const DialogControlResource> controls;  // template order, which is tab order
 };
 

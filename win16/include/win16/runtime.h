@@ -56,6 +56,11 @@ std::optional<std::filesystem::path> resolve_dos_path(const std::string& dos_pat
 // DOS paths resolve against it. Setting it fails for a directory that does not exist.
 bool set_current_dos_dir(const std::string& dos_dir);
 std::string current_dos_dir();
+// The value of `key` in `section` of WIN.INI in the mounted Windows directory, as written (""
+// when it has none, or there is no WIN.INI); nullopt when WIN.INI is there but cannot be read.
+// `file` gets the host file it read.
+std::optional<std::string> read_profile_value(std::string_view section, std::string_view key,
+                                              std::filesystem::path* file);
 
 // One line of a DOS directory listing, as DlgDirList puts it in a list box: "NAME.EXT"
 // for a file, "[NAME]" for a directory ("[..]" for the parent), "[-C-]" for the drive.
@@ -65,8 +70,8 @@ struct DosDirEntry {
     DosEntryKind kind;
 };
 struct DosDirListing {
-    std::string directory;     // the listed directory with its trailing backslash: "C:\VMR\"
-    std::string file_pattern;  // the name part of the pattern, upper case: "*.IMJ"
+    std::string directory;             // the listed directory with its trailing backslash: "C:\VMR\"
+    std::string file_pattern;          // the name part of the pattern, upper case: "*.IMJ"
     std::vector<DosDirEntry> entries;  // files by name, then directories by name, then drives
 };
 // Lists what matches a pattern ("C:\VMR\*.IMJ", "*.*", or a directory alone) for a
@@ -87,9 +92,9 @@ enum class DosVisibility {
 struct HostEntryView {
     std::string host_name;
     DosVisibility visibility = DosVisibility::seen;
-    std::string dos_name;        // empty when the host name is no DOS name
+    std::string dos_name;                    // empty when the host name is no DOS name
     DosEntryKind kind = DosEntryKind::file;  // of a seen entry: file, read-only file or directory
-    std::string seen_host_name;  // of a shadowed one: the host name seen in its place
+    std::string seen_host_name;              // of a shadowed one: the host name seen in its place
 };
 // Every entry of the directory, in byte order of host names; empty when it cannot be read.
 std::vector<HostEntryView> view_host_directory(const std::filesystem::path& directory);
@@ -106,11 +111,17 @@ void set_module_dir(const std::filesystem::path& dir);
 // another; empty gives the default back).
 std::filesystem::path help_dir();
 void set_help_dir(const std::filesystem::path& dir);
+// The host file of a help file (WinHelp's argument): one named without a directory lies in
+// help_dir(), found without regard to case as a DOS name; one with a directory is a DOS path.
+std::optional<std::filesystem::path> resolve_help_file(const std::string& name);
 
 // --- accounting ----------------------------------------------------------------------
 std::size_t live_global_blocks();
 std::size_t live_proc_instances();
 std::size_t live_menus();  // LoadMenu's menus and their pop-ups not yet destroyed
+// Host folders read for the DOS view since the process started; a kept listing serves later
+// lookups until its folder changes.
+std::uint64_t host_directory_reads();
 
 // --- modules -------------------------------------------------------------------------
 // A module registered in process stands in for the shared object of that name. The table

@@ -125,9 +125,7 @@ constexpr DWORD MAKELONG(WORD low, WORD high) noexcept {
     return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
 }
 // The Win16 packing lives in the low 32 bits; the value is zero-extended, never sign-extended.
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) noexcept {
-    return static_cast<LPARAM>(MAKELONG(low, high));
-}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) noexcept { return static_cast<LPARAM>(MAKELONG(low, high)); }
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) noexcept {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
@@ -136,12 +134,8 @@ constexpr BYTE GetGValue(COLORREF c) noexcept { return static_cast<BYTE>((c >> 8
 constexpr BYTE GetBValue(COLORREF c) noexcept { return static_cast<BYTE>((c >> 16) & 0xFF); }
 
 // An ordinal or resource id passed where a name is expected.
-inline LPCSTR MAKEINTRESOURCE(WORD id) {
-    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
-}
-inline bool IS_INTRESOURCE(LPCSTR p) {
-    return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0;
-}
+inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)); }
+inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 
 // --- structures ----------------------------------------------------------------------
 

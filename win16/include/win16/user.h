@@ -28,10 +28,10 @@ struct CREATESTRUCT {
 
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(LPCSTR class_name, HINSTANCE instance);
-HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
-HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                    HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
 void UpdateWindow(HWND hwnd);
@@ -201,8 +201,8 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 BOOL DestroyMenu(HMENU menu);
 HMENU GetMenu(HWND hwnd);
 HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuItemCount(HMENU menu);          // -1 for a bad menu
-UINT GetMenuItemID(HMENU menu, int position);  // -1 for a pop-up, 0 for a separator
+int GetMenuItemCount(HMENU menu);                    // -1 for a bad menu
+UINT GetMenuItemID(HMENU menu, int position);        // -1 for a pop-up, 0 for a separator
 UINT GetMenuState(HMENU menu, UINT item, UINT how);  // MF_ flags, or -1
 // Both return the item's previous state, or -1 when there is no such item.
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT how);
@@ -212,15 +212,6 @@ void DrawMenuBar(HWND hwnd);
 // --- dialogs -------------------------------------------------------------------------
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
-
-constexpr UINT DDL_READWRITE = 0x0000;
-constexpr UINT DDL_READONLY = 0x0001;
-constexpr UINT DDL_HIDDEN = 0x0002;
-constexpr UINT DDL_SYSTEM = 0x0004;
-constexpr UINT DDL_DIRECTORY = 0x0010;
-constexpr UINT DDL_ARCHIVE = 0x0020;
-constexpr UINT DDL_DRIVES = 0x4000;
-constexpr UINT DDL_EXCLUSIVE = 0x8000;
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND parent, DLGPROC proc);
 int DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc);

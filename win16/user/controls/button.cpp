@@ -1,9 +1,9 @@
-#include "controls/button.h"
+#include "user/controls/button.h"
 
 #include <vector>
 
-#include "controls/button_paint.h"
-#include "controls/control_common.h"
+#include "user/controls/button_paint.h"
+#include "user/controls/control_common.h"
 #include "win16/inspect.h"
 
 namespace win16::controls {
@@ -87,12 +87,12 @@ void paint(HWND hwnd, const Button& b) {
 
 LRESULT dialog_code(const Button& b) {
     switch (b.kind) {
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_GROUPBOX: return DLGC_STATIC;
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    default: return DLGC_BUTTON;
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_GROUPBOX: return DLGC_STATIC;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        default: return DLGC_BUTTON;
     }
 }
 
@@ -105,101 +105,84 @@ void take_style(Button& b, DWORD style) {
 
 LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Button& b = buttons.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, b); })) return *painted;
     switch (message) {
-    case WM_CREATE:
-        take_style(b, window_style(hwnd));
-        return 0;
-    case WM_NCDESTROY:
-        buttons.forget(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_GETDLGCODE:
-        return dialog_code(b);
-    case WM_NCHITTEST:
-        // A group box frames other controls and lets the mouse through to them, as in Windows.
-        if (b.kind == BS_GROUPBOX) return HTTRANSPARENT;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT:
-        paint(hwnd, b);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // painting covers the whole button
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        redraw(hwnd);
-        return result;
-    }
-    case WM_ENABLE:
-    case WM_SETFOCUS:
-        redraw(hwnd);
-        return 0;
-    case WM_KILLFOCUS:
-        b.space_down = false;
-        if (!b.mouse_tracking) b.pushed = false;
-        redraw(hwnd);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (b.kind == BS_GROUPBOX) return 0;
-        SetCapture(hwnd);
-        SetFocus(hwnd);
-        b.mouse_tracking = true;
-        set_pushed(hwnd, b, true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (b.mouse_tracking) {
-            RECT client;
-            GetClientRect(hwnd, &client);
-            set_pushed(hwnd, b, inside(client, point_of(lParam)));
+        case WM_CREATE: take_style(b, window_style(hwnd)); return 0;
+        case WM_NCDESTROY: buttons.forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_GETDLGCODE: return dialog_code(b);
+        case WM_NCHITTEST:
+            // A group box frames other controls and lets the mouse through to them, as in Windows.
+            if (b.kind == BS_GROUPBOX) return HTTRANSPARENT;
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_SETTEXT: {
+            const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+            redraw(hwnd);
+            return result;
         }
-        return 0;
-    case WM_LBUTTONUP:
-        if (b.mouse_tracking) {
-            b.mouse_tracking = false;
-            ReleaseCapture();
-            const bool was_pushed = b.pushed;
-            set_pushed(hwnd, b, false);
-            if (was_pushed) click(hwnd, b);
-        }
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && b.kind != BS_GROUPBOX) {
-            b.space_down = true;
+        case WM_SETFOCUS: redraw(hwnd); return 0;
+        case WM_KILLFOCUS:
+            b.space_down = false;
+            if (!b.mouse_tracking) b.pushed = false;
+            redraw(hwnd);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (b.kind == BS_GROUPBOX) return 0;
+            SetCapture(hwnd);
+            SetFocus(hwnd);
+            b.mouse_tracking = true;
             set_pushed(hwnd, b, true);
             return 0;
-        }
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && b.space_down) {
-            b.space_down = false;
-            set_pushed(hwnd, b, false);
-            click(hwnd, b);
+        case WM_MOUSEMOVE:
+            if (b.mouse_tracking) {
+                RECT client;
+                GetClientRect(hwnd, &client);
+                set_pushed(hwnd, b, inside(client, point_of(lParam)));
+            }
             return 0;
-        }
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case kClickMessage:
-        if (b.kind != BS_GROUPBOX) click(hwnd, b);
-        return 0;
-    case BM_GETCHECK:
-        return b.check;
-    case BM_SETCHECK:
-        if (b.kind == BS_PUSHBUTTON || b.kind == BS_DEFPUSHBUTTON || b.kind == BS_GROUPBOX) return 0;
-        if (b.check != wParam) {
-            b.check = static_cast<WORD>(wParam > 2 ? 1 : wParam);
-            redraw(hwnd);
-        }
-        return 0;
-    case BM_GETSTATE:
-        return b.check | (b.pushed ? kStatePushed : 0) | (has_focus(hwnd) ? kStateFocus : 0);
-    case BM_SETSTATE:
-        set_pushed(hwnd, b, wParam != 0);
-        return 0;
-    case BM_SETSTYLE:
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((window_style(hwnd) & ~0xFFFFu) | wParam));
-        take_style(b, wParam);
-        if (LOWORD(lParam)) redraw(hwnd);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_LBUTTONUP:
+            if (b.mouse_tracking) {
+                b.mouse_tracking = false;
+                ReleaseCapture();
+                const bool was_pushed = b.pushed;
+                set_pushed(hwnd, b, false);
+                if (was_pushed) click(hwnd, b);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && b.kind != BS_GROUPBOX) {
+                b.space_down = true;
+                set_pushed(hwnd, b, true);
+                return 0;
+            }
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && b.space_down) {
+                b.space_down = false;
+                set_pushed(hwnd, b, false);
+                click(hwnd, b);
+                return 0;
+            }
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case kClickMessage:
+            if (b.kind != BS_GROUPBOX) click(hwnd, b);
+            return 0;
+        case BM_GETCHECK: return b.check;
+        case BM_SETCHECK:
+            if (b.kind == BS_PUSHBUTTON || b.kind == BS_DEFPUSHBUTTON || b.kind == BS_GROUPBOX) return 0;
+            if (b.check != wParam) {
+                b.check = static_cast<WORD>(wParam > 2 ? 1 : wParam);
+                redraw(hwnd);
+            }
+            return 0;
+        case BM_GETSTATE: return b.check | (b.pushed ? kStatePushed : 0) | (has_focus(hwnd) ? kStateFocus : 0);
+        case BM_SETSTATE: set_pushed(hwnd, b, wParam != 0); return 0;
+        case BM_SETSTYLE:
+            SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((window_style(hwnd) & ~0xFFFFu) | wParam));
+            take_style(b, wParam);
+            if (LOWORD(lParam)) redraw(hwnd);
+            return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

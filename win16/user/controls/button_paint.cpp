@@ -1,6 +1,6 @@
-#include "controls/button_paint.h"
+#include "user/controls/button_paint.h"
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 
 namespace win16::controls {
 
@@ -26,9 +26,7 @@ void draw_pattern(HDC dc, int x, int y, const char* const (&pattern)[kMarkSize],
     }
 }
 
-COLORREF text_color(const ButtonLook& look) {
-    return look.enabled ? color(COLOR_BTNTEXT) : color(COLOR_GRAYTEXT);
-}
+COLORREF text_color(const ButtonLook& look) { return look.enabled ? color(COLOR_BTNTEXT) : color(COLOR_GRAYTEXT); }
 
 void focus_around(HDC dc, const RECT& text_extent, const RECT& limit) {
     RECT r{static_cast<std::int16_t>(std::max<int>(limit.left, text_extent.left - 1)),
@@ -136,16 +134,10 @@ void paint_group(HDC dc, const RECT& c, const ButtonLook& look) {
 
 void paint_button(HDC dc, const RECT& client, const ButtonLook& look) {
     switch (look.kind) {
-    case BS_PUSHBUTTON:
-    case BS_DEFPUSHBUTTON:
-        paint_push(dc, client, look);
-        break;
-    case BS_GROUPBOX:
-        paint_group(dc, client, look);
-        break;
-    default:
-        paint_mark_and_text(dc, client, look);
-        break;
+        case BS_PUSHBUTTON:
+        case BS_DEFPUSHBUTTON: paint_push(dc, client, look); break;
+        case BS_GROUPBOX: paint_group(dc, client, look); break;
+        default: paint_mark_and_text(dc, client, look); break;
     }
 }
 

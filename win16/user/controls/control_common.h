@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "win16/gdi.h"
@@ -33,6 +34,18 @@ DWORD window_style(HWND hwnd);
 int control_id(HWND hwnd);
 std::string window_text(HWND hwnd);
 bool has_focus(HWND hwnd);
+
+// The painting messages every control answers alike: WM_PAINT paints it all, so its
+// background needs no erasing, and WM_ENABLE repaints it greyed or not. nullopt for others.
+template <class Paint>
+std::optional<LRESULT> painting_message(HWND hwnd, UINT message, Paint paint) {
+    switch (message) {
+        case WM_PAINT: paint(); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        default: return std::nullopt;
+    }
+}
 
 // WM_COMMAND to the parent: the control's id, its handle and the notification code.
 void notify_parent(HWND control, WORD code);

@@ -1,9 +1,9 @@
-#include "controls/edit.h"
+#include "user/controls/edit.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 
 namespace win16::controls {
 
@@ -36,9 +36,7 @@ void wipe(std::string& text) {
 std::size_t sel_start(const Edit& e) { return std::min(e.caret, e.anchor); }
 std::size_t sel_end(const Edit& e) { return std::max(e.caret, e.anchor); }
 
-std::string shown_text(const Edit& e) {
-    return e.password ? std::string(e.text.size(), kPasswordMask) : e.text;
-}
+std::string shown_text(const Edit& e) { return e.password ? std::string(e.text.size(), kPasswordMask) : e.text; }
 
 int text_width(HDC dc, const std::string& shown, std::size_t count) {
     if (count == 0) return 0;
@@ -130,18 +128,22 @@ void move_caret(HWND hwnd, Edit& e, std::size_t to, bool extend) {
 bool key_down(HWND hwnd, Edit& e, WPARAM vk) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (vk) {
-    case VK_LEFT:
-        if (!shift && e.caret != e.anchor) move_caret(hwnd, e, sel_start(e), false);
-        else move_caret(hwnd, e, e.caret > 0 ? e.caret - 1 : 0, shift);
-        return true;
-    case VK_RIGHT:
-        if (!shift && e.caret != e.anchor) move_caret(hwnd, e, sel_end(e), false);
-        else move_caret(hwnd, e, e.caret + 1, shift);
-        return true;
-    case VK_HOME: move_caret(hwnd, e, 0, shift); return true;
-    case VK_END: move_caret(hwnd, e, e.text.size(), shift); return true;
-    case VK_DELETE: delete_forward(hwnd, e); return true;
-    default: return false;
+        case VK_LEFT:
+            if (!shift && e.caret != e.anchor)
+                move_caret(hwnd, e, sel_start(e), false);
+            else
+                move_caret(hwnd, e, e.caret > 0 ? e.caret - 1 : 0, shift);
+            return true;
+        case VK_RIGHT:
+            if (!shift && e.caret != e.anchor)
+                move_caret(hwnd, e, sel_end(e), false);
+            else
+                move_caret(hwnd, e, e.caret + 1, shift);
+            return true;
+        case VK_HOME: move_caret(hwnd, e, 0, shift); return true;
+        case VK_END: move_caret(hwnd, e, e.text.size(), shift); return true;
+        case VK_DELETE: delete_forward(hwnd, e); return true;
+        default: return false;
     }
 }
 
@@ -194,83 +196,71 @@ void paint(HWND hwnd, const Edit& e) {
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Edit& e = edits.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, e); })) return *painted;
     switch (message) {
-    case WM_CREATE: {
-        e.password = (window_style(hwnd) & ES_PASSWORD) != 0;
-        const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (create && create->lpszName) e.text = create->lpszName;
-        return 0;
-    }
-    case WM_NCDESTROY:
-        wipe(e.text);
-        edits.forget(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT:
-        set_text(hwnd, e, reinterpret_cast<LPCSTR>(lParam));
-        return TRUE;
-    case WM_GETTEXT:
-        return get_text(e, wParam, reinterpret_cast<LPSTR>(lParam));
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(e.text.size());
-    case WM_PAINT:
-        paint(hwnd, e);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
-    case WM_SETFOCUS:
-        redraw(hwnd);
-        notify_parent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        redraw(hwnd);
-        notify_parent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_CHAR: {
-        const auto ch = static_cast<unsigned char>(wParam);
-        if (ch == '\b') backspace(hwnd, e);
-        else if (ch >= 0x20 && ch != 0x7F) type_char(hwnd, e, static_cast<char>(ch));
-        return 0;
-    }
-    case WM_KEYDOWN:
-        if (key_down(hwnd, e, wParam)) return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        SetCapture(hwnd);
-        e.mouse_selecting = true;
-        move_caret(hwnd, e, index_at(hwnd, e, point_of(lParam).x), GetKeyState(VK_SHIFT) < 0);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (e.mouse_selecting) move_caret(hwnd, e, index_at(hwnd, e, point_of(lParam).x), true);
-        return 0;
-    case WM_LBUTTONUP:
-        if (e.mouse_selecting) {
-            e.mouse_selecting = false;
-            ReleaseCapture();
+        case WM_CREATE: {
+            e.password = (window_style(hwnd) & ES_PASSWORD) != 0;
+            const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+            if (create && create->lpszName) e.text = create->lpszName;
+            return 0;
         }
-        return 0;
-    case EM_GETSEL:
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(sel_start(e)), static_cast<WORD>(sel_end(e))));
-    case EM_SETSEL: {
-        // An end of -1 (0xFFFF) runs to the end of the text.
-        const std::size_t start = std::min<std::size_t>(LOWORD(lParam), e.text.size());
-        const std::size_t end = HIWORD(lParam) == 0xFFFF ? e.text.size() : std::min<std::size_t>(HIWORD(lParam), e.text.size());
-        e.anchor = start;
-        e.caret = std::max(start, end);
-        scroll_to_caret(hwnd, e);
-        redraw(hwnd);
-        return 0;
-    }
-    case EM_LIMITTEXT:
-        e.limit = wParam == 0 ? kLargestLimit : wParam;
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_NCDESTROY:
+            wipe(e.text);
+            edits.forget(hwnd);
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SETTEXT: set_text(hwnd, e, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+        case WM_GETTEXT: return get_text(e, wParam, reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(e.text.size());
+        case WM_SETFOCUS:
+            redraw(hwnd);
+            notify_parent(hwnd, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            redraw(hwnd);
+            notify_parent(hwnd, EN_KILLFOCUS);
+            return 0;
+        case WM_CHAR: {
+            const auto ch = static_cast<unsigned char>(wParam);
+            if (ch == '\b')
+                backspace(hwnd, e);
+            else if (ch >= 0x20 && ch != 0x7F)
+                type_char(hwnd, e, static_cast<char>(ch));
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (key_down(hwnd, e, wParam)) return 0;
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            SetFocus(hwnd);
+            SetCapture(hwnd);
+            e.mouse_selecting = true;
+            move_caret(hwnd, e, index_at(hwnd, e, point_of(lParam).x), GetKeyState(VK_SHIFT) < 0);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (e.mouse_selecting) move_caret(hwnd, e, index_at(hwnd, e, point_of(lParam).x), true);
+            return 0;
+        case WM_LBUTTONUP:
+            if (e.mouse_selecting) {
+                e.mouse_selecting = false;
+                ReleaseCapture();
+            }
+            return 0;
+        case EM_GETSEL:
+            return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(sel_start(e)), static_cast<WORD>(sel_end(e))));
+        case EM_SETSEL: {
+            // An end of -1 (0xFFFF) runs to the end of the text.
+            const std::size_t start = std::min<std::size_t>(LOWORD(lParam), e.text.size());
+            const std::size_t end = HIWORD(lParam) == 0xFFFF ? e.text.size()
+                                                             : std::min<std::size_t>(HIWORD(lParam), e.text.size());
+            e.anchor = start;
+            e.caret = std::max(start, end);
+            scroll_to_caret(hwnd, e);
+            redraw(hwnd);
+            return 0;
+        }
+        case EM_LIMITTEXT: e.limit = wParam == 0 ? kLargestLimit : wParam; return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

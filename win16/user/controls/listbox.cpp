@@ -1,11 +1,11 @@
-#include "controls/listbox.h"
+#include "user/controls/listbox.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "controls/control_common.h"
-#include "controls/listbox_items.h"
-#include "controls/scroll_paint.h"
+#include "user/controls/control_common.h"
+#include "user/controls/listbox_items.h"
+#include "user/controls/scroll_paint.h"
 #include "win16/runtime.h"
 
 namespace win16::controls {
@@ -85,8 +85,10 @@ void set_top(HWND hwnd, ListBox& lb, int top) {
 void show_item(HWND hwnd, ListBox& lb, int index) {
     if (index < 0) return;
     const int rows = visible_rows(hwnd);
-    if (index < lb.top) set_top(hwnd, lb, index);
-    else if (index >= lb.top + rows) set_top(hwnd, lb, index - rows + 1);
+    if (index < lb.top)
+        set_top(hwnd, lb, index);
+    else if (index >= lb.top + rows)
+        set_top(hwnd, lb, index - rows + 1);
 }
 
 // A selection the user made: shown, and told to the parent when the style asks for it.
@@ -149,12 +151,12 @@ ScrollPart scroll_part_at(HWND hwnd, const ListBox& lb, POINT p) {
 void scroll_click(HWND hwnd, ListBox& lb, ScrollPart part, POINT p) {
     const int page = visible_rows(hwnd);
     switch (part) {
-    case ScrollPart::Up: set_top(hwnd, lb, lb.top - 1); break;
-    case ScrollPart::Down: set_top(hwnd, lb, lb.top + 1); break;
-    case ScrollPart::PageUp: set_top(hwnd, lb, lb.top - page); break;
-    case ScrollPart::PageDown: set_top(hwnd, lb, lb.top + page); break;
-    case ScrollPart::Thumb: lb.thumb_grab_offset = p.y - scroll_geometry(hwnd, lb).thumb.top; break;
-    case ScrollPart::None: break;
+        case ScrollPart::Up: set_top(hwnd, lb, lb.top - 1); break;
+        case ScrollPart::Down: set_top(hwnd, lb, lb.top + 1); break;
+        case ScrollPart::PageUp: set_top(hwnd, lb, lb.top - page); break;
+        case ScrollPart::PageDown: set_top(hwnd, lb, lb.top + page); break;
+        case ScrollPart::Thumb: lb.thumb_grab_offset = p.y - scroll_geometry(hwnd, lb).thumb.top; break;
+        case ScrollPart::None: break;
     }
 }
 
@@ -173,13 +175,13 @@ bool key_down(HWND hwnd, ListBox& lb, WPARAM vk) {
     const int page = std::max(1, visible_rows(hwnd) - 1);
     int next = current;
     switch (vk) {
-    case VK_UP: next = current <= 0 ? 0 : current - 1; break;
-    case VK_DOWN: next = current < 0 ? 0 : std::min(n - 1, current + 1); break;
-    case VK_HOME: next = 0; break;
-    case VK_END: next = n - 1; break;
-    case VK_PRIOR: next = std::max(0, (current < 0 ? 0 : current) - page); break;
-    case VK_NEXT: next = std::min(n - 1, (current < 0 ? 0 : current) + page); break;
-    default: return false;
+        case VK_UP: next = current <= 0 ? 0 : current - 1; break;
+        case VK_DOWN: next = current < 0 ? 0 : std::min(n - 1, current + 1); break;
+        case VK_HOME: next = 0; break;
+        case VK_END: next = n - 1; break;
+        case VK_PRIOR: next = std::max(0, (current < 0 ? 0 : current) - page); break;
+        case VK_NEXT: next = std::min(n - 1, (current < 0 ? 0 : current) + page); break;
+        default: return false;
     }
     user_select(hwnd, lb, next);
     return true;
@@ -209,166 +211,154 @@ LRESULT add_directory(HWND hwnd, ListBox& lb, UINT type, LPCSTR pattern) {
 
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ListBox& lb = boxes.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, lb); })) return *painted;
     switch (message) {
-    case WM_CREATE: {
-        const DWORD style = window_style(hwnd);
-        lb.notify = (style & LBS_NOTIFY) != 0;
-        lb.sorted = (style & LBS_SORT) != 0;
-        lb.has_scroll_style = (style & WS_VSCROLL) != 0;
-        return 0;
-    }
-    case WM_NCDESTROY:
-        boxes.forget(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT:
-        paint(hwnd, lb);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        redraw(hwnd);
-        if (lb.notify) notify_parent(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        const POINT p = point_of(lParam);
-        SetFocus(hwnd);
-        const ScrollPart part = scroll_part_at(hwnd, lb, p);
-        SetCapture(hwnd);
-        if (part != ScrollPart::None) {
-            lb.pressed = part;
-            scroll_click(hwnd, lb, part, p);
-            redraw(hwnd);
+        case WM_CREATE: {
+            const DWORD style = window_style(hwnd);
+            lb.notify = (style & LBS_NOTIFY) != 0;
+            lb.sorted = (style & LBS_SORT) != 0;
+            lb.has_scroll_style = (style & WS_VSCROLL) != 0;
             return 0;
         }
-        lb.selecting_with_mouse = true;
-        const int index = item_at(hwnd, lb, p);
-        user_select(hwnd, lb, index);
-        if (message == WM_LBUTTONDBLCLK && index >= 0 && lb.notify) notify_parent(hwnd, LBN_DBLCLK);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        const POINT p = point_of(lParam);
-        if (lb.pressed == ScrollPart::Thumb) drag_thumb(hwnd, lb, p);
-        else if (lb.selecting_with_mouse && inside(items_area(hwnd, lb), p)) user_select(hwnd, lb, item_at(hwnd, lb, p));
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (lb.pressed != ScrollPart::None || lb.selecting_with_mouse) {
-            lb.pressed = ScrollPart::None;
-            lb.selecting_with_mouse = false;
-            ReleaseCapture();
+        case WM_NCDESTROY: boxes.forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
             redraw(hwnd);
+            if (lb.notify) notify_parent(hwnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            const POINT p = point_of(lParam);
+            SetFocus(hwnd);
+            const ScrollPart part = scroll_part_at(hwnd, lb, p);
+            SetCapture(hwnd);
+            if (part != ScrollPart::None) {
+                lb.pressed = part;
+                scroll_click(hwnd, lb, part, p);
+                redraw(hwnd);
+                return 0;
+            }
+            lb.selecting_with_mouse = true;
+            const int index = item_at(hwnd, lb, p);
+            user_select(hwnd, lb, index);
+            if (message == WM_LBUTTONDBLCLK && index >= 0 && lb.notify) notify_parent(hwnd, LBN_DBLCLK);
+            return 0;
         }
-        return 0;
-    case WM_VSCROLL:
-        // What its own scroll bar would send (the host's mouse wheel sends the same).
-        if (!scroll_bar_shown(hwnd, lb)) return 0;
-        switch (wParam) {
-        case SB_LINEUP: set_top(hwnd, lb, lb.top - 1); break;
-        case SB_LINEDOWN: set_top(hwnd, lb, lb.top + 1); break;
-        case SB_PAGEUP: set_top(hwnd, lb, lb.top - visible_rows(hwnd)); break;
-        case SB_PAGEDOWN: set_top(hwnd, lb, lb.top + visible_rows(hwnd)); break;
-        case SB_TOP: set_top(hwnd, lb, 0); break;
-        case SB_BOTTOM: set_top(hwnd, lb, max_top(hwnd, lb)); break;
-        default: break;
+        case WM_MOUSEMOVE: {
+            const POINT p = point_of(lParam);
+            if (lb.pressed == ScrollPart::Thumb)
+                drag_thumb(hwnd, lb, p);
+            else if (lb.selecting_with_mouse && inside(items_area(hwnd, lb), p))
+                user_select(hwnd, lb, item_at(hwnd, lb, p));
+            return 0;
         }
-        return 0;
-    case WM_KEYDOWN:
-        if (key_down(hwnd, lb, wParam)) return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CHAR: {
-        const char typed[2] = {static_cast<char>(wParam), 0};
-        if (static_cast<unsigned char>(typed[0]) >= 0x20) user_select(hwnd, lb, lb.items.find_prefix(lb.items.selection, typed));
-        return 0;
-    }
-    case LB_ADDSTRING: {
-        const int index = lb.items.add(reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "", lb.sorted);
-        redraw(hwnd);
-        return index < 0 ? LB_ERRSPACE : index;
-    }
-    case LB_INSERTSTRING: {
-        const int index = lb.items.insert(static_cast<std::int16_t>(wParam),
-                                          reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "");
-        redraw(hwnd);
-        return index < 0 ? LB_ERR : index;
-    }
-    case LB_DELETESTRING: {
-        const int left = lb.items.erase(static_cast<std::int16_t>(wParam));
-        set_top(hwnd, lb, lb.top);
-        redraw(hwnd);
-        return left < 0 ? LB_ERR : left;
-    }
-    case LB_RESETCONTENT:
-        lb.items.clear();
-        lb.top = 0;
-        redraw(hwnd);
-        return 0;
-    case LB_SETCURSEL: {
-        const int index = static_cast<std::int16_t>(wParam);
-        if (index == -1) {
-            lb.items.selection = -1;
+        case WM_LBUTTONUP:
+            if (lb.pressed != ScrollPart::None || lb.selecting_with_mouse) {
+                lb.pressed = ScrollPart::None;
+                lb.selecting_with_mouse = false;
+                ReleaseCapture();
+                redraw(hwnd);
+            }
+            return 0;
+        case WM_VSCROLL:
+            // What its own scroll bar would send (the host's mouse wheel sends the same).
+            if (!scroll_bar_shown(hwnd, lb)) return 0;
+            switch (wParam) {
+                case SB_LINEUP: set_top(hwnd, lb, lb.top - 1); break;
+                case SB_LINEDOWN: set_top(hwnd, lb, lb.top + 1); break;
+                case SB_PAGEUP: set_top(hwnd, lb, lb.top - visible_rows(hwnd)); break;
+                case SB_PAGEDOWN: set_top(hwnd, lb, lb.top + visible_rows(hwnd)); break;
+                case SB_TOP: set_top(hwnd, lb, 0); break;
+                case SB_BOTTOM: set_top(hwnd, lb, max_top(hwnd, lb)); break;
+                default: break;
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (key_down(hwnd, lb, wParam)) return 0;
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_CHAR: {
+            const char typed[2] = {static_cast<char>(wParam), 0};
+            if (static_cast<unsigned char>(typed[0]) >= 0x20)
+                user_select(hwnd, lb, lb.items.find_prefix(lb.items.selection, typed));
+            return 0;
+        }
+        case LB_ADDSTRING: {
+            const int index = lb.items.add(reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "",
+                                           lb.sorted);
             redraw(hwnd);
-            return LB_ERR;
+            return index < 0 ? LB_ERRSPACE : index;
         }
-        if (!lb.items.valid(index)) return LB_ERR;
-        lb.items.selection = index;
-        show_item(hwnd, lb, index);
-        redraw(hwnd);
-        return index;
-    }
-    case LB_GETCURSEL:
-        return lb.items.selection >= 0 ? lb.items.selection : LB_ERR;
-    case LB_GETTEXT:
-        return copy_text(lb, static_cast<std::int16_t>(wParam), reinterpret_cast<LPSTR>(lParam));
-    case LB_GETTEXTLEN: {
-        const int index = static_cast<std::int16_t>(wParam);
-        return lb.items.valid(index) ? static_cast<LRESULT>(lb.items.at(index).text.size()) : LB_ERR;
-    }
-    case LB_GETCOUNT:
-        return lb.items.count();
-    case LB_SETITEMDATA: {
-        const int index = static_cast<std::int16_t>(wParam);
-        if (!lb.items.valid(index)) return LB_ERR;
-        lb.items.at(index).data = lParam;
-        return 0;
-    }
-    case LB_GETITEMDATA: {
-        const int index = static_cast<std::int16_t>(wParam);
-        return lb.items.valid(index) ? lb.items.at(index).data : LB_ERR;
-    }
-    case LB_GETTOPINDEX:
-        return lb.top;
-    case LB_SETTOPINDEX: {
-        const int index = static_cast<std::int16_t>(wParam);
-        if (!lb.items.valid(index)) return LB_ERR;
-        set_top(hwnd, lb, index);
-        return 0;
-    }
-    case LB_FINDSTRING: {
-        const auto* prefix = reinterpret_cast<LPCSTR>(lParam);
-        const int found = lb.items.find_prefix(static_cast<std::int16_t>(wParam), prefix ? prefix : "");
-        return found < 0 ? LB_ERR : found;
-    }
-    case LB_SELECTSTRING: {
-        const auto* prefix = reinterpret_cast<LPCSTR>(lParam);
-        const int found = lb.items.find_prefix(static_cast<std::int16_t>(wParam), prefix ? prefix : "");
-        if (found < 0) return LB_ERR;
-        lb.items.selection = found;
-        show_item(hwnd, lb, found);
-        redraw(hwnd);
-        return found;
-    }
-    case LB_DIR:
-        return add_directory(hwnd, lb, wParam, reinterpret_cast<LPCSTR>(lParam));
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case LB_INSERTSTRING: {
+            const int index = lb.items.insert(static_cast<std::int16_t>(wParam),
+                                              reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "");
+            redraw(hwnd);
+            return index < 0 ? LB_ERR : index;
+        }
+        case LB_DELETESTRING: {
+            const int left = lb.items.erase(static_cast<std::int16_t>(wParam));
+            set_top(hwnd, lb, lb.top);
+            redraw(hwnd);
+            return left < 0 ? LB_ERR : left;
+        }
+        case LB_RESETCONTENT:
+            lb.items.clear();
+            lb.top = 0;
+            redraw(hwnd);
+            return 0;
+        case LB_SETCURSEL: {
+            const int index = static_cast<std::int16_t>(wParam);
+            if (index == -1) {
+                lb.items.selection = -1;
+                redraw(hwnd);
+                return LB_ERR;
+            }
+            if (!lb.items.valid(index)) return LB_ERR;
+            lb.items.selection = index;
+            show_item(hwnd, lb, index);
+            redraw(hwnd);
+            return index;
+        }
+        case LB_GETCURSEL: return lb.items.selection >= 0 ? lb.items.selection : LB_ERR;
+        case LB_GETTEXT: return copy_text(lb, static_cast<std::int16_t>(wParam), reinterpret_cast<LPSTR>(lParam));
+        case LB_GETTEXTLEN: {
+            const int index = static_cast<std::int16_t>(wParam);
+            return lb.items.valid(index) ? static_cast<LRESULT>(lb.items.at(index).text.size()) : LB_ERR;
+        }
+        case LB_GETCOUNT: return lb.items.count();
+        case LB_SETITEMDATA: {
+            const int index = static_cast<std::int16_t>(wParam);
+            if (!lb.items.valid(index)) return LB_ERR;
+            lb.items.at(index).data = lParam;
+            return 0;
+        }
+        case LB_GETITEMDATA: {
+            const int index = static_cast<std::int16_t>(wParam);
+            return lb.items.valid(index) ? lb.items.at(index).data : LB_ERR;
+        }
+        case LB_GETTOPINDEX: return lb.top;
+        case LB_SETTOPINDEX: {
+            const int index = static_cast<std::int16_t>(wParam);
+            if (!lb.items.valid(index)) return LB_ERR;
+            set_top(hwnd, lb, index);
+            return 0;
+        }
+        case LB_FINDSTRING: {
+            const auto* prefix = reinterpret_cast<LPCSTR>(lParam);
+            const int found = lb.items.find_prefix(static_cast<std::int16_t>(wParam), prefix ? prefix : "");
+            return found < 0 ? LB_ERR : found;
+        }
+        case LB_SELECTSTRING: {
+            const auto* prefix = reinterpret_cast<LPCSTR>(lParam);
+            const int found = lb.items.find_prefix(static_cast<std::int16_t>(wParam), prefix ? prefix : "");
+            if (found < 0) return LB_ERR;
+            lb.items.selection = found;
+            show_item(hwnd, lb, found);
+            redraw(hwnd);
+            return found;
+        }
+        case LB_DIR: return add_directory(hwnd, lb, wParam, reinterpret_cast<LPCSTR>(lParam));
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "controls/listbox_items.h"
+#include "user/controls/listbox_items.h"
 
 #include <algorithm>
 
@@ -54,8 +54,10 @@ int ListItems::insert(int index, const std::string& text) {
 int ListItems::erase(int index) {
     if (!valid(index)) return -1;
     items_.erase(items_.begin() + index);
-    if (selection == index) selection = -1;
-    else if (selection > index) --selection;
+    if (selection == index)
+        selection = -1;
+    else if (selection > index)
+        --selection;
     return count();
 }
 

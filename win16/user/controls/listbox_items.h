@@ -21,7 +21,7 @@ public:
     // Returns the new item's index, or -1 when the list is full.
     int add(const std::string& text, bool sorted);
     int insert(int index, const std::string& text);  // -1 appends
-    int erase(int index);                           // remaining count, or -1
+    int erase(int index);                            // remaining count, or -1
     void clear();
 
     int count() const { return static_cast<int>(items_.size()); }

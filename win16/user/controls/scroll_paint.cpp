@@ -1,6 +1,6 @@
-#include "controls/scroll_paint.h"
+#include "user/controls/scroll_paint.h"
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 
 namespace win16::controls {
 

@@ -1,9 +1,9 @@
-#include "controls/scrollbar.h"
+#include "user/controls/scrollbar.h"
 
 #include <algorithm>
 
-#include "controls/control_common.h"
-#include "controls/scroll_paint.h"
+#include "user/controls/control_common.h"
+#include "user/controls/scroll_paint.h"
 
 namespace win16::controls {
 
@@ -101,75 +101,62 @@ void paint(HWND hwnd, const ScrollBar& sb) {
 
 LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ScrollBar& sb = bars.of(hwnd);
+    if (const auto painted = painting_message(hwnd, message, [&] { paint(hwnd, sb); })) return *painted;
     switch (message) {
-    case WM_CREATE:
-        sb.vertical = (window_style(hwnd) & SBS_VERT) != 0;
-        return 0;
-    case WM_NCDESTROY:
-        bars.forget(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_PAINT:
-        paint(hwnd, sb);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_ENABLE:
-    case WM_SETFOCUS:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_KILLFOCUS:
-        if (sb.key_held) {
-            sb.key_held = false;
-            release(hwnd, sb);
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        const POINT p = point_of(lParam);
-        const Arrows a = arrows_of(hwnd, sb);
-        const Arrow arrow = inside(a.first, p) ? Arrow::First : inside(a.second, p) ? Arrow::Second : Arrow::None;
-        if (arrow == Arrow::None) return 0;
-        if (window_style(hwnd) & WS_TABSTOP) SetFocus(hwnd);
-        SetCapture(hwnd);
-        sb.mouse_held = true;
-        press(hwnd, sb, arrow);
-        sb.repeating = SetTimer(hwnd, kRepeatTimer, kFirstRepeatDelay, nullptr) != 0;
-        return 0;
-    }
-    case WM_TIMER:
-        // Held down: the arrow repeats, first after a pause, then faster.
-        if (sb.pressed != Arrow::None && sb.mouse_held) {
-            send_scroll(hwnd, sb, line_code(sb.pressed));
-            SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (sb.mouse_held) {
-            sb.mouse_held = false;
-            ReleaseCapture();
-            release(hwnd, sb);
-        }
-        return 0;
-    case WM_KEYDOWN: {
-        const bool first = sb.vertical ? wParam == VK_UP : wParam == VK_LEFT;
-        const bool second = sb.vertical ? wParam == VK_DOWN : wParam == VK_RIGHT;
-        if (!first && !second) return DefWindowProc(hwnd, message, wParam, lParam);
-        sb.key_held = true;
-        press(hwnd, sb, first ? Arrow::First : Arrow::Second);
-        return 0;
-    }
-    case WM_KEYUP:
-        if (sb.key_held) {
-            sb.key_held = false;
-            release(hwnd, sb);
+        case WM_CREATE: sb.vertical = (window_style(hwnd) & SBS_VERT) != 0; return 0;
+        case WM_NCDESTROY: bars.forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_SETFOCUS: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_KILLFOCUS:
+            if (sb.key_held) {
+                sb.key_held = false;
+                release(hwnd, sb);
+            }
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            const POINT p = point_of(lParam);
+            const Arrows a = arrows_of(hwnd, sb);
+            const Arrow arrow = inside(a.first, p) ? Arrow::First : inside(a.second, p) ? Arrow::Second : Arrow::None;
+            if (arrow == Arrow::None) return 0;
+            if (window_style(hwnd) & WS_TABSTOP) SetFocus(hwnd);
+            SetCapture(hwnd);
+            sb.mouse_held = true;
+            press(hwnd, sb, arrow);
+            sb.repeating = SetTimer(hwnd, kRepeatTimer, kFirstRepeatDelay, nullptr) != 0;
             return 0;
         }
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_TIMER:
+            // Held down: the arrow repeats, first after a pause, then faster.
+            if (sb.pressed != Arrow::None && sb.mouse_held) {
+                send_scroll(hwnd, sb, line_code(sb.pressed));
+                SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (sb.mouse_held) {
+                sb.mouse_held = false;
+                ReleaseCapture();
+                release(hwnd, sb);
+            }
+            return 0;
+        case WM_KEYDOWN: {
+            const bool first = sb.vertical ? wParam == VK_UP : wParam == VK_LEFT;
+            const bool second = sb.vertical ? wParam == VK_DOWN : wParam == VK_RIGHT;
+            if (!first && !second) return DefWindowProc(hwnd, message, wParam, lParam);
+            sb.key_held = true;
+            press(hwnd, sb, first ? Arrow::First : Arrow::Second);
+            return 0;
+        }
+        case WM_KEYUP:
+            if (sb.key_held) {
+                sb.key_held = false;
+                release(hwnd, sb);
+                return 0;
+            }
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -1,11 +1,11 @@
-#include "controls/system_classes.h"
+#include "user/controls/system_classes.h"
 
-#include "controls/button.h"
-#include "controls/edit.h"
-#include "controls/listbox.h"
-#include "controls/scrollbar.h"
-#include "controls/static.h"
-#include "dialogs/dialog_state.h"
+#include "user/controls/button.h"
+#include "user/controls/edit.h"
+#include "user/controls/listbox.h"
+#include "user/controls/scrollbar.h"
+#include "user/controls/static.h"
+#include "user/dialogs/dialog_state.h"
 #include "user/window.h"
 
 namespace win16::controls {

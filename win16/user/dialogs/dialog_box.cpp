@@ -2,8 +2,8 @@
 // a modal dialog runs a loop of its own that still delivers every other window's messages.
 #include <vector>
 
-#include "dialogs/dialog_create.h"
-#include "dialogs/dialog_state.h"
+#include "user/dialogs/dialog_create.h"
+#include "user/dialogs/dialog_state.h"
 #include "win16/inspect.h"
 
 using namespace win16::dialogs;

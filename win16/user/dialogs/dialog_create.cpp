@@ -1,9 +1,9 @@
-#include "dialogs/dialog_create.h"
+#include "user/dialogs/dialog_create.h"
 
 #include <algorithm>
 
-#include "dialogs/dialog_navigation.h"
-#include "dialogs/dialog_state.h"
+#include "user/dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_state.h"
 
 namespace win16::dialogs {
 

@@ -1,9 +1,9 @@
 // IsDialogMessage: the keyboard interface every dialog shares. Tab and Shift+Tab go through
 // the tab stops, arrow keys through a group, Enter presses a button, Esc cancels, and
 // mnemonics reach their controls. Everything else for the dialog is dispatched as usual.
-#include "controls/control_common.h"
-#include "dialogs/dialog_navigation.h"
-#include "dialogs/dialog_state.h"
+#include "user/controls/control_common.h"
+#include "user/dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_state.h"
 
 using namespace win16::dialogs;
 
@@ -32,8 +32,10 @@ void press_enter(HWND dialog, HWND focus, LRESULT code) {
     if (HIWORD(def) == kHasDefId) {
         const WORD id = LOWORD(def);
         const HWND button = GetDlgItem(dialog, id);
-        if (!button || IsWindowEnabled(button)) command(dialog, id, button);
-        else MessageBeep(0);
+        if (!button || IsWindowEnabled(button))
+            command(dialog, id, button);
+        else
+            MessageBeep(0);
         return;
     }
     command(dialog, IDOK, GetDlgItem(dialog, IDOK));
@@ -55,27 +57,23 @@ bool key_down(HWND dialog, MSG* msg) {
     const LRESULT code = dialog_code_of(focus, msg);
     if (code & DLGC_WANTALLKEYS) return false;
     switch (msg->wParam) {
-    case VK_TAB: {
-        if (code & DLGC_WANTTAB) return false;
-        const bool back = GetKeyState(VK_SHIFT) < 0;
-        set_dialog_focus(dialog, next_tab_item(dialog, focus, back));
-        return true;
-    }
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (code & DLGC_WANTARROWS) return false;
-        if (focus && IsChild(dialog, focus)) move_in_group(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-        return true;
-    case VK_RETURN:
-        press_enter(dialog, focus, code);
-        return true;
-    case VK_ESCAPE:
-        command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
-        return true;
-    default:
-        return false;
+        case VK_TAB: {
+            if (code & DLGC_WANTTAB) return false;
+            const bool back = GetKeyState(VK_SHIFT) < 0;
+            set_dialog_focus(dialog, next_tab_item(dialog, focus, back));
+            return true;
+        }
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (code & DLGC_WANTARROWS) return false;
+            if (focus && IsChild(dialog, focus))
+                move_in_group(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+            return true;
+        case VK_RETURN: press_enter(dialog, focus, code); return true;
+        case VK_ESCAPE: command(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL)); return true;
+        default: return false;
     }
 }
 
@@ -91,24 +89,23 @@ bool mnemonic(HWND dialog, char ch) {
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (!msg || !IsWindow(dialog) || !for_dialog(dialog, msg->hwnd)) return FALSE;
     switch (msg->message) {
-    case WM_KEYDOWN:
-        if (key_down(dialog, msg)) return TRUE;
-        break;
-    case WM_CHAR: {
-        const LRESULT code = dialog_code_of(GetFocus(), msg);
-        const char ch = static_cast<char>(msg->wParam);
-        // The characters of keys the dialog took are swallowed with them.
-        if ((ch == '\t' && !(code & DLGC_WANTTAB)) || ch == '\r' || ch == 27) {
-            if (!(code & DLGC_WANTALLKEYS)) return TRUE;
+        case WM_KEYDOWN:
+            if (key_down(dialog, msg)) return TRUE;
+            break;
+        case WM_CHAR: {
+            const LRESULT code = dialog_code_of(GetFocus(), msg);
+            const char ch = static_cast<char>(msg->wParam);
+            // The characters of keys the dialog took are swallowed with them.
+            if ((ch == '\t' && !(code & DLGC_WANTTAB)) || ch == '\r' || ch == 27) {
+                if (!(code & DLGC_WANTALLKEYS)) return TRUE;
+            }
+            if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && mnemonic(dialog, ch)) return TRUE;
+            break;
         }
-        if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && mnemonic(dialog, ch)) return TRUE;
-        break;
-    }
-    case WM_SYSCHAR:
-        if (mnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
-        break;
-    default:
-        break;
+        case WM_SYSCHAR:
+            if (mnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
+            break;
+        default: break;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

@@ -1,9 +1,9 @@
-#include "dialogs/dialog_navigation.h"
+#include "user/dialogs/dialog_navigation.h"
 
 #include <cctype>
 #include <vector>
 
-#include "controls/control_common.h"
+#include "user/controls/control_common.h"
 #include "win16/inspect.h"
 
 namespace win16::dialogs {
@@ -24,9 +24,7 @@ std::size_t index_of(const std::vector<inspect::WindowInfo>& list, HWND hwnd) {
 }
 
 // Controls that may have a mnemonic: those whose text is a label for a user.
-bool is_text_control(const inspect::WindowInfo& w) {
-    return w.class_name == "button" || w.class_name == "static";
-}
+bool is_text_control(const inspect::WindowInfo& w) { return w.class_name == "button" || w.class_name == "static"; }
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "dialogs/dialog_state.h"
+#include "user/dialogs/dialog_state.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_create.h"
+#include "user/dialogs/dialog_create.h"
 #include "win16/gdi.h"
 
 namespace {
@@ -31,22 +31,22 @@ struct ButtonLabel {
 
 std::vector<ButtonLabel> buttons_for(UINT flags) {
     switch (flags & kButtonsMask) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {{IDOK, "OK"}};
+        case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+        case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+        case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+        case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+        case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+        default: return {{IDOK, "OK"}};
     }
 }
 
 LPCSTR icon_for(UINT flags) {
     switch (flags & kIconMask) {
-    case MB_ICONHAND: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONASTERISK: return IDI_ASTERISK;
-    default: return nullptr;
+        case MB_ICONHAND: return IDI_HAND;
+        case MB_ICONQUESTION: return IDI_QUESTION;
+        case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+        case MB_ICONASTERISK: return IDI_ASTERISK;
+        default: return nullptr;
     }
 }
 
@@ -122,26 +122,29 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     const int text_w = std::max(to_units_x(pixels.width, u), 1);
     const int text_h = std::max(to_units_y(pixels.height, u), 8);
     const int text_x = kMargin + (box.icon ? kIconUnits + kMargin : 0);
-    const int buttons_w = static_cast<int>(buttons.size()) * kButtonW + (static_cast<int>(buttons.size()) - 1) * kButtonGap;
+    const int buttons_w = static_cast<int>(buttons.size()) * kButtonW +
+                          (static_cast<int>(buttons.size()) - 1) * kButtonGap;
     const int body_h = std::max(text_h, box.icon ? kIconUnits : 0);
     const int width = std::max(text_x + text_w + kMargin, buttons_w + 2 * kMargin);
     const int height = kMargin + body_h + kMargin + kButtonH + kMargin;
 
     std::vector<DialogControlResource> controls;
     if (box.icon) {
-        controls.push_back({kIconId, "static", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconUnits, kIconUnits, ""});
+        controls.push_back(
+            {kIconId, "static", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconUnits, kIconUnits, ""});
     }
     const int text_y = kMargin + (body_h - text_h) / 2;
-    controls.push_back({kTextId, "static", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, static_cast<std::int16_t>(text_x),
-                        static_cast<std::int16_t>(text_y), static_cast<std::int16_t>(text_w),
-                        static_cast<std::int16_t>(text_h), text ? text : ""});
+    controls.push_back({kTextId, "static", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                        static_cast<std::int16_t>(text_x), static_cast<std::int16_t>(text_y),
+                        static_cast<std::int16_t>(text_w), static_cast<std::int16_t>(text_h), text ? text : ""});
     const int default_index = std::min<int>(static_cast<int>(buttons.size()) - 1, (flags & kDefaultMask) >> 8);
     int x = (width - buttons_w) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const DWORD kind = static_cast<int>(i) == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        controls.push_back({static_cast<std::int16_t>(buttons[i].id), "button", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
-                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(height - kMargin - kButtonH),
-                            kButtonW, kButtonH, buttons[i].text});
+        controls.push_back({static_cast<std::int16_t>(buttons[i].id), "button",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, static_cast<std::int16_t>(x),
+                            static_cast<std::int16_t>(height - kMargin - kButtonH), kButtonW, kButtonH,
+                            buttons[i].text});
         x += kButtonW + kButtonGap;
     }
 

@@ -1,4 +1,4 @@
-#include "help/help_layout.h"
+#include "user/help/help_layout.h"
 
 #include <algorithm>
 
@@ -83,7 +83,8 @@ Layout lay_out(HDC dc, const Topic& topic, int width) {
             // A space inside a link belongs to the link's underline.
             std::string text = word.text;
             int piece_x = at;
-            if (!line_empty && gap && word.link >= 0 && !layout.pieces.empty() && layout.pieces.back().link == word.link) {
+            if (!line_empty && gap && word.link >= 0 && !layout.pieces.empty() &&
+                layout.pieces.back().link == word.link) {
                 text = " " + text;
                 piece_x = x;
             }

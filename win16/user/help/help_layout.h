@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 #include "win16/gdi.h"
 
 namespace win16::help {

@@ -1,9 +1,9 @@
-#include "help/help_scroll.h"
+#include "user/help/help_scroll.h"
 
 #include <algorithm>
 
-#include "controls/control_common.h"
-#include "controls/scroll_paint.h"
+#include "user/controls/control_common.h"
+#include "user/controls/scroll_paint.h"
 
 namespace win16::help {
 
@@ -22,7 +22,8 @@ ScrollBar scroll_bar_in(const RECT& pane, int position, int range) {
     bar.track = RECT{to16(left), bar.up.bottom, pane.right, bar.down.top};
     const int track_h = std::max(0, bar.track.bottom - bar.track.top);
     const int thumb_h = std::min(track_h, controls::kScrollWidth);
-    const int y = range > 0 ? bar.track.top + (track_h - thumb_h) * std::clamp(position, 0, range) / range : bar.track.top;
+    const int y = range > 0 ? bar.track.top + (track_h - thumb_h) * std::clamp(position, 0, range) / range
+                            : bar.track.top;
     bar.thumb = RECT{to16(left), to16(y), pane.right, to16(y + thumb_h)};
     return bar;
 }

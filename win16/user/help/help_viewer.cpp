@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/control_common.h"
-#include "controls/scroll_paint.h"
-#include "controls/system_classes.h"
-#include "help/help_layout.h"
-#include "help/help_scroll.h"
-#include "help/help_viewer.h"
-#include "kernel/dos_paths.h"
-#include "user/help_file.h"
+#include "help_format/help_file.h"
+#include "user/controls/control_common.h"
+#include "user/controls/scroll_paint.h"
+#include "user/controls/system_classes.h"
+#include "user/help/help_layout.h"
+#include "user/help/help_scroll.h"
+#include "user/help/help_viewer.h"
 #include "user/window.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
@@ -59,12 +58,9 @@ std::unique_ptr<Viewer> viewer;
 
 const help::Topic& topic_of(const Place& place) { return place.file->topics[place.topic]; }
 
-// A help file named without a directory lies in the executable's folder (found without regard
-// to case, as a DOS name), not in the photos folder C:\VMR\; one with a directory is a DOS path.
-std::optional<std::filesystem::path> help_file_path(const std::string& name) {
-    const bool bare = name.find_first_of("\\/:") == std::string::npos;
-    return bare ? kernel::find_host_entry(help_dir(), name) : resolve_dos_path(name);
-}
+// A help file named without a directory lies in the executable's folder, not in the photos
+// folder C:\VMR\.
+std::optional<std::filesystem::path> help_file_path(const std::string& name) { return resolve_help_file(name); }
 
 // The file as loaded before when Back still holds it, else read anew.
 std::shared_ptr<help::HelpFile> load(const std::filesystem::path& path) {
@@ -99,7 +95,9 @@ int scroll_limit(const Viewer& v) {
     return std::max(0, v.layout.height - (area.bottom - area.top));
 }
 
-help::ScrollBar scroll_bar_of(const Viewer& v) { return help::scroll_bar_in(pane(v.window), v.scroll, scroll_limit(v)); }
+help::ScrollBar scroll_bar_of(const Viewer& v) {
+    return help::scroll_bar_in(pane(v.window), v.scroll, scroll_limit(v));
+}
 
 // A topic taller than the window is laid out beside a scroll bar.
 void relayout(Viewer& v) {
@@ -129,7 +127,9 @@ void show(Viewer& v, Place place, bool remember) {
     InvalidateRect(v.window, nullptr, TRUE);
 }
 
-void show_topic(Viewer& v, std::size_t topic, bool remember) { show(v, Place{v.shown.file, v.shown.path, topic}, remember); }
+void show_topic(Viewer& v, std::size_t topic, bool remember) {
+    show(v, Place{v.shown.file, v.shown.path, topic}, remember);
+}
 
 // Only the pane is drawn again: what is scrolled stays below the button bar.
 void scroll_to(Viewer& v, int position) {
@@ -144,15 +144,15 @@ void vertical_scroll(Viewer& v, WPARAM code, LPARAM lParam) {
     const RECT area = text_area(v);
     const int page = std::max(kLineStep, area.bottom - area.top - kLineStep);
     switch (code) {
-    case SB_LINEUP: scroll_to(v, v.scroll - kLineStep); break;
-    case SB_LINEDOWN: scroll_to(v, v.scroll + kLineStep); break;
-    case SB_PAGEUP: scroll_to(v, v.scroll - page); break;
-    case SB_PAGEDOWN: scroll_to(v, v.scroll + page); break;
-    case SB_TOP: scroll_to(v, 0); break;
-    case SB_BOTTOM: scroll_to(v, scroll_limit(v)); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: scroll_to(v, LOWORD(lParam)); break;
-    default: break;
+        case SB_LINEUP: scroll_to(v, v.scroll - kLineStep); break;
+        case SB_LINEDOWN: scroll_to(v, v.scroll + kLineStep); break;
+        case SB_PAGEUP: scroll_to(v, v.scroll - page); break;
+        case SB_PAGEDOWN: scroll_to(v, v.scroll + page); break;
+        case SB_TOP: scroll_to(v, 0); break;
+        case SB_BOTTOM: scroll_to(v, scroll_limit(v)); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: scroll_to(v, LOWORD(lParam)); break;
+        default: break;
     }
 }
 
@@ -231,12 +231,12 @@ bool press_scroll_bar(Viewer& v, POINT p) {
     SetCapture(v.window);
     v.pressed = part;
     switch (part) {
-    case help::ScrollPart::LineUp: vertical_scroll(v, SB_LINEUP, 0); break;
-    case help::ScrollPart::LineDown: vertical_scroll(v, SB_LINEDOWN, 0); break;
-    case help::ScrollPart::PageUp: vertical_scroll(v, SB_PAGEUP, 0); break;
-    case help::ScrollPart::PageDown: vertical_scroll(v, SB_PAGEDOWN, 0); break;
-    case help::ScrollPart::Thumb: v.thumb_grab = p.y - bar.thumb.top; break;
-    case help::ScrollPart::None: break;
+        case help::ScrollPart::LineUp: vertical_scroll(v, SB_LINEUP, 0); break;
+        case help::ScrollPart::LineDown: vertical_scroll(v, SB_LINEDOWN, 0); break;
+        case help::ScrollPart::PageUp: vertical_scroll(v, SB_PAGEUP, 0); break;
+        case help::ScrollPart::PageDown: vertical_scroll(v, SB_PAGEDOWN, 0); break;
+        case help::ScrollPart::Thumb: v.thumb_grab = p.y - bar.thumb.top; break;
+        case help::ScrollPart::None: break;
     }
     redraw_scroll_bar(v);
     return true;
@@ -257,64 +257,63 @@ void release_scroll_bar(Viewer& v) {
 void key_down(Viewer& v, WPARAM vk) {
     const int links = static_cast<int>(v.layout.links.size());
     switch (vk) {
-    case VK_UP: vertical_scroll(v, SB_LINEUP, 0); break;
-    case VK_DOWN: vertical_scroll(v, SB_LINEDOWN, 0); break;
-    case VK_PRIOR: vertical_scroll(v, SB_PAGEUP, 0); break;
-    case VK_NEXT: vertical_scroll(v, SB_PAGEDOWN, 0); break;
-    case VK_HOME: vertical_scroll(v, SB_TOP, 0); break;
-    case VK_END: vertical_scroll(v, SB_BOTTOM, 0); break;
-    case VK_BACK: back(v); break;
-    case VK_RETURN: follow(v, v.focused_link); break;
-    case VK_TAB:
-        if (links == 0) break;
-        v.focused_link = GetKeyState(VK_SHIFT) < 0 ? (v.focused_link <= 0 ? links - 1 : v.focused_link - 1)
-                                                    : (v.focused_link + 1) % links;
-        InvalidateRect(v.window, nullptr, FALSE);
-        break;
-    default: break;
+        case VK_UP: vertical_scroll(v, SB_LINEUP, 0); break;
+        case VK_DOWN: vertical_scroll(v, SB_LINEDOWN, 0); break;
+        case VK_PRIOR: vertical_scroll(v, SB_PAGEUP, 0); break;
+        case VK_NEXT: vertical_scroll(v, SB_PAGEDOWN, 0); break;
+        case VK_HOME: vertical_scroll(v, SB_TOP, 0); break;
+        case VK_END: vertical_scroll(v, SB_BOTTOM, 0); break;
+        case VK_BACK: back(v); break;
+        case VK_RETURN: follow(v, v.focused_link); break;
+        case VK_TAB:
+            if (links == 0) break;
+            v.focused_link = GetKeyState(VK_SHIFT) < 0 ? (v.focused_link <= 0 ? links - 1 : v.focused_link - 1)
+                                                       : (v.focused_link + 1) % links;
+            InvalidateRect(v.window, nullptr, FALSE);
+            break;
+        default: break;
     }
 }
 
 LRESULT CALLBACK help_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Viewer* v = viewer && viewer->window == hwnd ? viewer.get() : nullptr;
     switch (message) {
-    case WM_PAINT:
-        if (!v) break;
-        paint(hwnd, *v);
-        return 0;
-    case WM_SIZE:
-        if (v && v->shown.file) relayout(*v);
-        return 0;
-    case WM_COMMAND:
-        if (!v) break;
-        if (wParam == kContentsButton) show_topic(*v, 0, true);
-        if (wParam == kBackButton) back(*v);
-        SetFocus(hwnd);
-        return 0;
-    case WM_KEYDOWN:
-        if (!v) break;
-        key_down(*v, wParam);
-        return 0;
-    case WM_VSCROLL:
-        if (!v) break;
-        vertical_scroll(*v, wParam, lParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (!v) break;
-        SetFocus(hwnd);
-        if (!press_scroll_bar(*v, controls::point_of(lParam))) follow(*v, link_at(*v, controls::point_of(lParam)));
-        return 0;
-    case WM_MOUSEMOVE:
-        if (v) drag_thumb(*v, controls::point_of(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (v) release_scroll_bar(*v);
-        return 0;
-    case WM_NCDESTROY:
-        if (v) viewer.reset();
-        break;
-    default:
-        break;
+        case WM_PAINT:
+            if (!v) break;
+            paint(hwnd, *v);
+            return 0;
+        case WM_SIZE:
+            if (v && v->shown.file) relayout(*v);
+            return 0;
+        case WM_COMMAND:
+            if (!v) break;
+            if (wParam == kContentsButton) show_topic(*v, 0, true);
+            if (wParam == kBackButton) back(*v);
+            SetFocus(hwnd);
+            return 0;
+        case WM_KEYDOWN:
+            if (!v) break;
+            key_down(*v, wParam);
+            return 0;
+        case WM_VSCROLL:
+            if (!v) break;
+            vertical_scroll(*v, wParam, lParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (!v) break;
+            SetFocus(hwnd);
+            if (!press_scroll_bar(*v, controls::point_of(lParam))) follow(*v, link_at(*v, controls::point_of(lParam)));
+            return 0;
+        case WM_MOUSEMOVE:
+            if (v) drag_thumb(*v, controls::point_of(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            if (v) release_scroll_bar(*v);
+            return 0;
+        case WM_NCDESTROY:
+            if (v) viewer.reset();
+            break;
+        default: break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -347,8 +346,8 @@ bool ensure_window(HWND owner) {
     }
     viewer = std::make_unique<Viewer>();
     const POINT at = first_place(owner);
-    const HWND hwnd = CreateWindow(kHelpClass, "Help", WS_OVERLAPPEDWINDOW, at.x, at.y, kWidth, kHeight, HWND(), HMENU(),
-                                   HINSTANCE(), nullptr);
+    const HWND hwnd = CreateWindow(kHelpClass, "Help", WS_OVERLAPPEDWINDOW, at.x, at.y, kWidth, kHeight, HWND(),
+                                   HMENU(), HINSTANCE(), nullptr);
     if (!hwnd) {
         viewer.reset();
         return false;
@@ -373,7 +372,8 @@ std::size_t add_choice_topic(help::HelpFile& file, const std::string& keyword, c
     for (std::size_t index : found) {
         help::Paragraph line;
         line.kind = help::ParagraphKind::Bullet;
-        line.spans.push_back(help::Span{help::SpanKind::Link, file.topics[index].title, static_cast<std::uint16_t>(index)});
+        line.spans.push_back(
+            help::Span{help::SpanKind::Link, file.topics[index].title, static_cast<std::uint16_t>(index)});
         choice.paragraphs.push_back(std::move(line));
     }
     file.topics.push_back(std::move(choice));
@@ -442,19 +442,16 @@ std::optional<ViewState> view_state() {
 BOOL WinHelp(HWND owner, LPCSTR help_file, UINT command, DWORD_PTR data) {
     const std::string file = help_file ? help_file : "";
     switch (command) {
-    case HELP_QUIT:
-        if (viewer && IsWindow(viewer->window)) DestroyWindow(viewer->window);
-        return TRUE;
-    case HELP_INDEX:
-    case HELP_CONTEXT:
-        return open_at(owner, file, std::nullopt);
-    case HELP_KEY: {
-        const auto* keyword = reinterpret_cast<LPCSTR>(data);
-        return open_at(owner, file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
-    }
-    case HELP_HELPONHELP:
-        return open_at(owner, kOwnHelpFile, std::nullopt);
-    default:
-        return FALSE;
+        case HELP_QUIT:
+            if (viewer && IsWindow(viewer->window)) DestroyWindow(viewer->window);
+            return TRUE;
+        case HELP_INDEX:
+        case HELP_CONTEXT: return open_at(owner, file, std::nullopt);
+        case HELP_KEY: {
+            const auto* keyword = reinterpret_cast<LPCSTR>(data);
+            return open_at(owner, file, keyword ? std::optional<std::string>(keyword) : std::nullopt);
+        }
+        case HELP_HELPONHELP: return open_at(owner, kOwnHelpFile, std::nullopt);
+        default: return FALSE;
     }
 }

@@ -62,8 +62,8 @@ void paint_menu_bar(HWND hwnd, HDC dc, const RECT& bar) {
         bool chosen = static_cast<int>(i) == selected;
         if (chosen) fill(dc, titles[i], GetSysColor(COLOR_HIGHLIGHT));
         COLORREF color = (entry.flags & (MF_GRAYED | MF_DISABLED)) ? GetSysColor(COLOR_GRAYTEXT)
-                         : chosen                                ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                                                 : GetSysColor(COLOR_MENUTEXT);
+                         : chosen                                  ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                                   : GetSysColor(COLOR_MENUTEXT);
         draw_line_of_text(dc, titles[i], entry.text, color, DT_CENTER);
     }
 }

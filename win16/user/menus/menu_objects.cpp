@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "gdi/handle_table.h"
+#include "base/handle_table.h"
 #include "user/nonclient.h"
 #include "win16/resources.h"
 #include "win16/runtime.h"
@@ -19,8 +19,8 @@ constexpr WORD kFirstMenuHandle = 0x0100;
 constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED;
 
 // Never destroyed: windows may still give their menus back while statics are torn down.
-gdi::HandleTable<Menu>& menu_table() {
-    static auto* table = new gdi::HandleTable<Menu>(kFirstMenuHandle);
+HandleTable<Menu>& menu_table() {
+    static auto* table = new HandleTable<Menu>(kFirstMenuHandle);
     return *table;
 }
 

@@ -158,8 +158,7 @@ void on_key(Tracker& t, const MSG& msg) {
             // Alt held down repeats; only a new press leaves the menu.
             if (static_cast<DWORD>(msg.lParam) & (1u << 30)) return;
             return finish(t, 0);
-        case VK_F10:
-            return finish(t, 0);
+        case VK_F10: return finish(t, 0);
         case VK_ESCAPE:
             // Out of the pop-up back to its title on the bar, then out of the menu.
             if (open && has_bar(t)) return close_popup(t);
@@ -233,12 +232,12 @@ void on_mouse(Tracker& t, const MSG& msg) {
             if (in_popup) return choose_item(t, item);
             // A command on the bar itself is carried out where the button comes up on it.
             if (title >= 0 && title == t.title && !t.popup_window) {
-                if (const MenuEntry* entry = title_entry(t, title); entry && !(entry->flags & MF_POPUP) && !disabled(entry->flags))
+                if (const MenuEntry* entry = title_entry(t, title);
+                    entry && !(entry->flags & MF_POPUP) && !disabled(entry->flags))
                     finish(t, entry->id);
             }
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -19,7 +19,7 @@ bool track_menu_bar_mouse(HWND hwnd, POINT screen);
 struct PopupRequest {
     std::vector<PopupItem> items;
     int width = 0;
-    POINT at{0, 0};          // screen
+    POINT at{0, 0};                        // screen
     UINT command_message = WM_SYSCOMMAND;  // what the chosen item's command is posted as
     // A minimised window's menu, opened by a click on its icon: the button is up already,
     // and a second click on the icon soon after the first restores the window.

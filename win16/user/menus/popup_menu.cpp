@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
-constexpr int kShortcutGap = 16;    // between the text and a shortcut set flush right
+constexpr int kShortcutGap = 16;  // between the text and a shortcut set flush right
 constexpr int kMinimumWidth = 64;
 
 int row_height(const PopupItem& item) { return item.separator ? kSeparatorHeight : kItemHeight; }
@@ -30,10 +30,8 @@ std::map<WORD, const PopupMenu*>& shown_menus() {
 
 LRESULT CALLBACK popup_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
-        case WM_ERASEBKGND:
-            return 1;  // WM_PAINT covers every pixel
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
@@ -42,11 +40,8 @@ LRESULT CALLBACK popup_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_NCDESTROY:
-            shown_menus().erase(hwnd.value);
-            return 0;
-        default:
-            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_NCDESTROY: shown_menus().erase(hwnd.value); return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

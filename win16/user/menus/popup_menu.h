@@ -24,7 +24,7 @@ struct PopupMenu {
     int width = 0;  // the framed menu; the shadow lies outside it
 };
 
-constexpr int kPopupShadow = 2;      // the drop shadow on the right and at the bottom
+constexpr int kPopupShadow = 2;       // the drop shadow on the right and at the bottom
 constexpr int kPopupTextMargin = 12;  // room for the check mark on the left, and on the right
 
 // An item's text and the shortcut after its tab.

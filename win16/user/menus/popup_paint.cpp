@@ -14,7 +14,8 @@ std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
 
 void draw_check_mark(HDC dc, int left, int middle, COLORREF color) {
     // A tick two pixels thick: down three steps, then up five.
-    for (int i = 0; i < 3; ++i) fill(dc, RECT{s16(left + i), s16(middle - 1 + i), s16(left + i + 1), s16(middle + 1 + i)}, color);
+    for (int i = 0; i < 3; ++i)
+        fill(dc, RECT{s16(left + i), s16(middle - 1 + i), s16(left + i + 1), s16(middle + 1 + i)}, color);
     for (int i = 0; i < 5; ++i)
         fill(dc, RECT{s16(left + 3 + i), s16(middle + 1 - i), s16(left + 4 + i), s16(middle + 3 - i)}, color);
 }
@@ -24,10 +25,14 @@ void draw_shadow(HDC dc, const RECT& framed) {
     COLORREF behind = GetSysColor(COLOR_WINDOW);
     // The shadow starts a shadow's width in; the corners it leaves are the plain window colour.
     fill(dc, RECT{framed.right, framed.top, s16(framed.right + kPopupShadow), s16(framed.top + kPopupShadow)}, behind);
-    fill(dc, RECT{framed.left, framed.bottom, s16(framed.left + kPopupShadow), s16(framed.bottom + kPopupShadow)}, behind);
-    fill(dc, RECT{framed.right, s16(framed.top + kPopupShadow), s16(framed.right + kPopupShadow), s16(framed.bottom + kPopupShadow)},
+    fill(dc, RECT{framed.left, framed.bottom, s16(framed.left + kPopupShadow), s16(framed.bottom + kPopupShadow)},
+         behind);
+    fill(dc,
+         RECT{framed.right, s16(framed.top + kPopupShadow), s16(framed.right + kPopupShadow),
+              s16(framed.bottom + kPopupShadow)},
          shadow);
-    fill(dc, RECT{s16(framed.left + kPopupShadow), framed.bottom, framed.right, s16(framed.bottom + kPopupShadow)}, shadow);
+    fill(dc, RECT{s16(framed.left + kPopupShadow), framed.bottom, framed.right, s16(framed.bottom + kPopupShadow)},
+         shadow);
 }
 
 }  // namespace
@@ -50,8 +55,8 @@ void paint_popup(HDC dc, const PopupMenu& menu) {
         bool chosen = static_cast<int>(i) == menu.selected;
         if (chosen) fill(dc, row, GetSysColor(COLOR_HIGHLIGHT));
         COLORREF color = !item.enabled ? GetSysColor(COLOR_GRAYTEXT)
-                         : chosen     ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                      : GetSysColor(COLOR_MENUTEXT);
+                         : chosen      ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                       : GetSysColor(COLOR_MENUTEXT);
         if (item.checked) draw_check_mark(dc, row.left + 2, (row.top + row.bottom) / 2 - 1, color);
         ItemLabel label = split_label(item.text);
         RECT area{s16(row.left + kPopupTextMargin), row.top, s16(row.right - kPopupTextMargin), row.bottom};

@@ -21,7 +21,9 @@ void put_text(Bytes& out, const char* four) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(four[i]));
 }
 
-void put_s15(Bytes& out, double v) { put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 65536)))); }
+void put_s15(Bytes& out, double v) {
+    put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 65536))));
+}
 
 void pad4(Bytes& out) {
     while (out.size() % 4 != 0) out.push_back(0);
@@ -46,7 +48,8 @@ Bytes curve(std::size_t points) {
         put16(out, 563);  // 2.2 in u8Fixed8
     } else {
         for (std::size_t i = 0; i < points; ++i) {
-            put16(out, static_cast<unsigned>(std::lround(std::pow(static_cast<double>(i) / (points - 1), 2.2) * 65535)));
+            put16(out,
+                  static_cast<unsigned>(std::lround(std::pow(static_cast<double>(i) / (points - 1), 2.2) * 65535)));
         }
     }
     pad4(out);

@@ -20,7 +20,9 @@ void put32_le(Bytes& out, std::uint32_t value) {
     put16_le(out, value >> 16);
 }
 
-bool stands_alone(std::uint8_t code) { return code == 0xD8 || code == 0xD9 || (code >= 0xD0 && code <= 0xD7) || code == 0x01; }
+bool stands_alone(std::uint8_t code) {
+    return code == 0xD8 || code == 0xD9 || (code >= 0xD0 && code <= 0xD7) || code == 0x01;
+}
 
 // Calls `seen(offset, code)` for every marker of the file, entropy-coded data skipped.
 template <class Seen>
@@ -44,7 +46,8 @@ void walk_markers(const Bytes& jpeg, Seen&& seen) {
         at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
         if (code != 0xDA) continue;
         // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
-        while (at + 1 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 && !(jpeg[at + 1] >= 0xD0 && jpeg[at + 1] <= 0xD7))) {
+        while (at + 1 < jpeg.size() &&
+               !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 && !(jpeg[at + 1] >= 0xD0 && jpeg[at + 1] <= 0xD7))) {
             ++at;
         }
     }
@@ -117,7 +120,9 @@ Bytes without_eoi(const Bytes& jpeg) {
     return cut(jpeg, jpeg.size() - 2);
 }
 
-Bytes cut(const Bytes& jpeg, std::size_t bytes) { return Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(bytes)); }
+Bytes cut(const Bytes& jpeg, std::size_t bytes) {
+    return Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(bytes));
+}
 
 Bytes with_frame(const Bytes& jpeg, std::uint8_t sof_code, std::uint8_t precision) {
     Bytes out = jpeg;

@@ -1,5 +1,4 @@
 // The JPEG kinds of the corpus.
-#include <csetjmp>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -7,18 +6,12 @@
 #include <jpeglib.h>
 
 #include "icc_profile.h"
+#include "jpeg_trap.h"
 #include "photo_corpus.h"
 #include "tools.h"
 
 namespace corpus {
 namespace {
-
-struct Trap {
-    jpeg_error_mgr errors;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void trapped(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Trap*>(cinfo->err)->jump, 1); }
 
 // Decodes an Adobe CMYK file to its stored samples and encodes them again as YCCK, which
 // libjpeg writes but neither cjpeg nor ImageMagick can be asked for. Kept free of C++
@@ -26,10 +19,9 @@ struct Trap {
 bool encode_ycck(const Bytes& cmyk_jpeg, unsigned char** out, unsigned long* out_size) {
     jpeg_decompress_struct in{};
     jpeg_compress_struct enc{};
-    Trap trap{};
+    jpeg_trap::Trap trap{};
     unsigned char* samples = nullptr;
-    in.err = enc.err = jpeg_std_error(&trap.errors);
-    trap.errors.error_exit = trapped;
+    in.err = enc.err = jpeg_trap::arm(trap);
     if (setjmp(trap.jump)) {
         jpeg_destroy_decompress(&in);
         jpeg_destroy_compress(&enc);
@@ -149,7 +141,8 @@ std::vector<JpegKind> Corpus::jpeg_kinds() {
     add("large XMP segment", save("xmp.jpg", with_segment(bytes_of(baseline), 0xE1, xmp_payload(50000))));
     {
         Bytes text(60000);
-        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(i % 64 == 63 ? '\n' : 'a' + i % 26);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<std::uint8_t>(i % 64 == 63 ? '\n' : 'a' + i % 26);
         const auto file = save("comment.txt", text);
         add("large comment", tool({ToolNames::kWrjpgcom, "-cfile", file.string(), baseline.string()}, "com.jpg"));
     }
@@ -186,8 +179,10 @@ std::vector<JpegKind> Corpus::jpeg_kinds() {
         .outcome = Outcome::Truncated;
     {
         const Bytes p = bytes_of(progressive);
-        add("truncated in a middle progressive scan", save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() / 2)));
-        add("truncated in the last progressive scan", save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() - 1)));
+        add("truncated in a middle progressive scan",
+            save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() / 2)));
+        add("truncated in the last progressive scan",
+            save("cut.jpg", in_the_middle_of_scan(p, scan_starts(p).size() - 1)));
         const Bytes a = bytes_of(arithmetic_progressive);
         add("truncated in the last arithmetic progressive scan",
             save("cut.jpg", in_the_middle_of_scan(a, scan_starts(a).size() - 1)));

@@ -25,8 +25,8 @@ std::filesystem::path Corpus::tool(const std::vector<std::string>& argv, const s
 }
 
 std::filesystem::path Corpus::crop(const char* photo, int width, int height, int x, int y) {
-    const std::string geometry =
-        std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                                 std::to_string(y);
     const auto piece = tool({ToolNames::kJpegtran, "-crop", geometry, (photo_folder() / photo).string()}, "crop.jpg");
     return tool({ToolNames::kDjpeg, piece.string()}, "crop.ppm");
 }
@@ -62,9 +62,9 @@ std::filesystem::path Corpus::magick(const std::vector<std::string>& args, const
 }
 
 RgbImage Corpus::magick_view(const std::filesystem::path& file) {
-    const auto out = magick({file.string(), "-auto-orient", "-background", "white", "-alpha", "remove", "-alpha", "off",
-                             "-depth", "8"},
-                            "ppm");
+    const auto out = magick(
+        {file.string(), "-auto-orient", "-background", "white", "-alpha", "remove", "-alpha", "off", "-depth", "8"},
+        "ppm");
     auto image = read_pnm(out);
     if (!image) throw std::runtime_error("ImageMagick wrote no picture for " + file.string());
     return *image;
@@ -72,8 +72,8 @@ RgbImage Corpus::magick_view(const std::filesystem::path& file) {
 
 std::filesystem::path Corpus::save(const std::string& stem, const Bytes& bytes) {
     const std::filesystem::path path = fresh(stem);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

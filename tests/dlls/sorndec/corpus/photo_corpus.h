@@ -22,9 +22,9 @@ struct JpegKind {
     std::string name;
     std::filesystem::path file;
     Outcome outcome = Outcome::Decodes;
-    bool grey = false;          // every pixel grey
+    bool grey = false;            // every pixel grey
     bool djpeg_quantises = true;  // false for CMYK and YCCK: djpeg neither quantises nor greys them
-    int orientation = 1;        // the Exif orientation it carries
+    int orientation = 1;          // the Exif orientation it carries
 };
 
 struct PngKind {

@@ -36,7 +36,8 @@ std::vector<std::string> png_chunks(const Bytes& png) {
     std::vector<std::string> out;
     for (std::size_t at = 8; at + 12 <= png.size();) {
         const std::uint32_t length = be32(png, at);
-        std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                         png.begin() + static_cast<std::ptrdiff_t>(at + 8));
         if (type != "IDAT" || out.empty() || out.back() != "IDAT") out.push_back(type);
         at += 12 + std::size_t{length};
     }

@@ -43,10 +43,9 @@ std::vector<PngKind> Corpus::png_kinds() {
     const auto rgb16 = magick({large.string(), "-resize", "50%", "-depth", "16"}, "ppm");
     const auto grey = magick({crop("Storm.jpg", 160, 120, 800, 480).string(), "-colorspace", "Gray"}, "pgm");
     // An alpha mask: 20 transparent rows, 40 rows fading in, then opaque.
-    const std::vector<std::string> mask = {"(",      "-size",         "160x20", "xc:black", "-size",
-                                           "160x40", "gradient:black-white", "-size",  "160x60", "xc:white",
-                                           "-append", ")",            "-alpha", "off",     "-compose",
-                                           "CopyOpacity", "-composite"};
+    const std::vector<std::string> mask = {
+        "(",        "-size",   "160x20", "xc:black", "-size", "160x40",   "gradient:black-white", "-size",     "160x60",
+        "xc:white", "-append", ")",      "-alpha",   "off",   "-compose", "CopyOpacity",          "-composite"};
     const auto with_mask = [&](std::vector<std::string> options) {
         options.insert(options.begin(), mask.begin(), mask.end());
         return options;
@@ -81,12 +80,13 @@ std::vector<PngKind> Corpus::png_kinds() {
         {"interlaced 16-bit RGB", "rgb16", join(sixteen, interlace), "PNG48", 16, 2, true, ""},
         {"interlaced 16-bit RGB, gAMA", "rgb16", join(sixteen, interlace), "PNG48", 16, 2, true, "gAMA"},
         {"interlaced 16-bit RGBA", "rgb16", with_mask(join(sixteen, interlace)), "PNG64", 16, 6, true, ""},
-        {"interlaced 16-bit grey", "rgb16", join({"-colorspace", "Gray"}, join(sixteen, interlace)), "PNG", 16, 0, true, ""},
+        {"interlaced 16-bit grey", "rgb16", join({"-colorspace", "Gray"}, join(sixteen, interlace)), "PNG", 16, 0, true,
+         ""},
     };
 
     std::vector<PngKind> kinds;
     for (const PngRecipe& r : recipes) {
-        const std::string source = std::string(r.source) == "rgb" ? rgb.string()
+        const std::string source = std::string(r.source) == "rgb"    ? rgb.string()
                                    : std::string(r.source) == "grey" ? grey.string()
                                                                      : rgb16.string();
         std::vector<std::string> args = {source};
@@ -102,8 +102,8 @@ std::vector<PngKind> Corpus::png_kinds() {
                                             has(chunks, "sRGB") == (std::string(r.chunk) == "sRGB") &&
                                             has(chunks, "iCCP") == (std::string(r.chunk) == "iCCP") &&
                                             !has(chunks, "cHRM");
-        if (header.bit_depth != r.bit_depth || header.colour_type != r.colour_type || header.interlaced != r.interlaced ||
-            !colour_chunks_as_asked) {
+        if (header.bit_depth != r.bit_depth || header.colour_type != r.colour_type ||
+            header.interlaced != r.interlaced || !colour_chunks_as_asked) {
             throw std::runtime_error(std::string("ImageMagick did not make the kind '") + r.name + "'");
         }
         kinds.push_back({r.name, file});

@@ -13,7 +13,8 @@ std::string decibels(double psnr) {
 }
 
 std::size_t ResultTable::failures() const {
-    return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const ResultRow& r) { return !r.passed; }));
+    return static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [](const ResultRow& r) { return !r.passed; }));
 }
 
 void ResultTable::print(std::FILE* out, const std::string& title) const {
@@ -51,7 +52,8 @@ void ResultTable::print_by_kind(std::FILE* out, const std::string& title, const 
     }
     const auto cell = [&](const std::string& kind, const std::string& mode) -> std::string {
         for (const ResultRow& r : rows_) {
-            if (r.kind == kind && r.mode == mode) return (r.brief.empty() ? r.result : r.brief) + (r.passed ? "" : " FAIL");
+            if (r.kind == kind && r.mode == mode)
+                return (r.brief.empty() ? r.result : r.brief) + (r.passed ? "" : " FAIL");
         }
         return "";
     };

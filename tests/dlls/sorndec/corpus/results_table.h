@@ -14,7 +14,7 @@ struct ResultRow {
     std::string result;     // "identical", "41.2 dB", "-5 (truncated)", ...
     std::string reference;  // what it was held against
     bool passed = false;
-    std::string brief;      // the cell of the kind-by-mode table ("33.1 / 32.5"); `result` if empty
+    std::string brief;  // the cell of the kind-by-mode table ("33.1 / 32.5"); `result` if empty
 };
 
 class ResultTable {

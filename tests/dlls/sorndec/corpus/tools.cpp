@@ -38,7 +38,8 @@ std::optional<std::string> missing_prerequisite() {
     for (const char* tool : {ToolNames::kCjpeg, ToolNames::kDjpeg, ToolNames::kJpegtran, ToolNames::kWrjpgcom}) {
         if (!on_path(tool)) return std::string(tool) + " is not installed (Debian package libjpeg-turbo-progs)";
     }
-    if (!on_path(ToolNames::kMagick)) return std::string(ToolNames::kMagick) + " is not installed (Debian package imagemagick)";
+    if (!on_path(ToolNames::kMagick))
+        return std::string(ToolNames::kMagick) + " is not installed (Debian package imagemagick)";
     for (const char* photo : {"LadyBird.jpg", "Storm.jpg", "RainDrops.jpg", "FreshFlower.jpg"}) {
         if (!std::filesystem::exists(photo_folder() / photo)) {
             return (photo_folder() / photo).string() + " is missing (Debian package mate-backgrounds)";

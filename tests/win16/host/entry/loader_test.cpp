@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,15 +34,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 class Loader : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vmr-loader-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         for (const char* made : {"runtime", "windows", "photos"}) fs::create_directories(dir / made);
         fs::permissions(dir / "runtime", fs::perms::owner_all);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     void write_win_ini(const std::string& text) const {
@@ -68,7 +63,8 @@ protected:
         return run;
     }
 
-    fs::path dir;
+    vmr_test::TempDir scratch{"vmr-loader"};
+    const fs::path& dir = scratch.path();
 };
 
 // The copy is told to come up minimised and without the activation (SW_SHOWMINNOACTIVE), in

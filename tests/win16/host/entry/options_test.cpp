@@ -26,8 +26,8 @@ TEST(HostOptions, DefaultsWithoutOptions) {
 
 TEST(HostOptions, EveryOptionThenTheProgramsCommandLine) {
     const auto result = parse_options({"--host=headless", "--display=640x480x4", "--windows-dir=/tmp/w",
-                                       "--program-dir=/tmp/p", "--session=desk", "--tick=4294967000",
-                                       "--clock=real", "--script=run.txt", "/s", "--display=1x1x8", "last"});
+                                       "--program-dir=/tmp/p", "--session=desk", "--tick=4294967000", "--clock=real",
+                                       "--script=run.txt", "/s", "--display=1x1x8", "last"});
     ASSERT_TRUE(result.options) << result.error;
     const Options& o = *result.options;
     EXPECT_EQ(o.host, HostKind::Headless);
@@ -160,7 +160,8 @@ TEST(HostOptions, ShowAndLoad) {
     const auto loader = parse_options({"--windows-dir=w", "--load", "--host=headless", "--"});
     ASSERT_TRUE(loader.options) << loader.error;
     EXPECT_TRUE(loader.options->load);
-    EXPECT_EQ(loader.options->host_arguments, (std::vector<std::string>{"--windows-dir=w", "--load", "--host=headless"}));
+    EXPECT_EQ(loader.options->host_arguments,
+              (std::vector<std::string>{"--windows-dir=w", "--load", "--host=headless"}));
 }
 
 TEST(HostOptions, BadOptionsAreNamedInTheError) {
@@ -169,18 +170,27 @@ TEST(HostOptions, BadOptionsAreNamedInTheError) {
         const char* expected_in_error;
     };
     const Case cases[] = {
-        {"--display=640x480x16", "--display"}, {"--display=640x480", "--display"},
-        {"--display=0x480x8", "--display"},    {"--display=640x480x4x1", "--display"},
-        {"--display=axbxc", "--display"},      {"--tick=-1", "--tick"},
+        {"--display=640x480x16", "--display"},
+        {"--display=640x480", "--display"},
+        {"--display=0x480x8", "--display"},
+        {"--display=640x480x4x1", "--display"},
+        {"--display=axbxc", "--display"},
+        {"--tick=-1", "--tick"},
         {"--display=640x480x8,fixed-colors", "fixed-colors"},
         {"--display=640x480x4,fixed", "--display"},
         {"--display=640x480x4fixed-colors", "--display"},
-        {"--tick=4294967296", "--tick"},       {"--tick=12ms", "--tick"},
-        {"--tick=", "--tick"},                 {"--host=x11", "--host"},
-        {"--clock=fast", "--clock"},           {"--script", "--script"},
-        {"--bogus=1", "--bogus"},              {"--help=yes", "--help"},
-        {"--version=2", "--version"},          {"--show=hidden", "--show"},
-        {"--show", "--show"},                  {"--load=yes", "--load"},
+        {"--tick=4294967296", "--tick"},
+        {"--tick=12ms", "--tick"},
+        {"--tick=", "--tick"},
+        {"--host=x11", "--host"},
+        {"--clock=fast", "--clock"},
+        {"--script", "--script"},
+        {"--bogus=1", "--bogus"},
+        {"--help=yes", "--help"},
+        {"--version=2", "--version"},
+        {"--show=hidden", "--show"},
+        {"--show", "--show"},
+        {"--load=yes", "--load"},
     };
     for (const Case& c : cases) {
         const auto result = parse_options({c.argument, "/s"});

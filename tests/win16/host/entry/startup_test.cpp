@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,17 +41,10 @@ std::string dead_display() {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vmr-startup-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         fs::create_directories(dir / "runtime");
         fs::permissions(dir / "runtime", fs::perms::owner_all);
         fs::create_directories(dir / "windows");
         std::ofstream(dir / "session.txt") << "wait 100\n";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // Runs the probe program in the test's directory with nothing of the machine's desktop or
@@ -58,9 +53,10 @@ protected:
     StartRun run(const std::string& arguments, const std::string& environment = "") const {
         const std::string command = "cd '" + dir.string() +
                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u WIN16_WINDOWS_DIR"
-                                    " XDG_CONFIG_HOME= HOME='" + (dir / "home").string() + "' XDG_RUNTIME_DIR='" +
-                                    (dir / "runtime").string() + "' " + environment + " timeout -k 5 20 '" +
-                                    PROBE_PROGRAM + "' " + arguments + " >out.txt 2>err.txt";
+                                    " XDG_CONFIG_HOME= HOME='" +
+                                    (dir / "home").string() + "' XDG_RUNTIME_DIR='" + (dir / "runtime").string() +
+                                    "' " + environment + " timeout -k 5 20 '" + PROBE_PROGRAM + "' " + arguments +
+                                    " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         StartRun result;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -69,7 +65,8 @@ protected:
         return result;
     }
 
-    fs::path dir;
+    vmr_test::TempDir scratch{"vmr-startup"};
+    const fs::path& dir = scratch.path();
 };
 
 struct Case {
@@ -145,7 +142,7 @@ TEST_F(Startup, AWindowsDirectoryNamedByHandMustExist) {
     const StartRun by_default = run("--host=headless");
     EXPECT_EQ(by_default.exit_code, 0) << by_default.err;
     for (const char* made : {"home", "home/.config", "home/.config/vistamere"}) {
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat((dir / made).c_str(), &info), 0) << made;
         EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
         EXPECT_EQ(info.st_mode & 07777, 0700u) << made;

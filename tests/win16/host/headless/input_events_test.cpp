@@ -41,8 +41,7 @@ TEST(InputEvents, PlainKeyPressTypesItsCharacter) {
 }
 
 TEST(InputEvents, ModifiersWrapTheKeyAndEveryEventCarriesThem) {
-    EXPECT_EQ(describe(key_events(KeyChord{VK_F4, true}, KeyAction::Press)),
-              "down:18/a down:115/a up:115/a up:18/a");
+    EXPECT_EQ(describe(key_events(KeyChord{VK_F4, true}, KeyAction::Press)), "down:18/a down:115/a up:115/a up:18/a");
     EXPECT_EQ(describe(key_events(KeyChord{VK_TAB, true, true}, KeyAction::Press)),
               "down:16/s down:18/as down:9=\t/as up:9/as up:18/as up:16/s");
     EXPECT_EQ(describe(key_events(KeyChord{'X', false, false, true}, KeyAction::Press)),

@@ -24,10 +24,14 @@ TEST(JsonWriter, TextsAreEscapedAndWindows1252BecomesUtf8) {
     JsonWriter json;
     json.begin_array();
     json.value("quote \" backslash \\ tab\t newline\n bell\x07");
-    json.value("caf\xe9 \x80 \x93" "dash\x94 \x81");
+    json.value(
+        "caf\xe9 \x80 \x93"
+        "dash\x94 \x81");
     json.end_array();
-    EXPECT_EQ(json.text(), "[\"quote \\\" backslash \\\\ tab\\t newline\\n bell\\u0007\","
-                           "\"caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9c" "dash\xe2\x80\x9d \xef\xbf\xbd\"]");
+    EXPECT_EQ(json.text(),
+              "[\"quote \\\" backslash \\\\ tab\\t newline\\n bell\\u0007\","
+              "\"caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9c"
+              "dash\xe2\x80\x9d \xef\xbf\xbd\"]");
 }
 
 }  // namespace

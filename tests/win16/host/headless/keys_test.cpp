@@ -8,11 +8,26 @@ namespace {
 
 TEST(KeyNames, NamesAndTheirVirtualKeys) {
     const std::pair<const char*, WORD> cases[] = {
-        {"F1", VK_F1},       {"F12", VK_F12},      {"SPACE", VK_SPACE},   {"TAB", VK_TAB},
-        {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"BACK", VK_BACK},   {"DELETE", VK_DELETE},
-        {"HOME", VK_HOME},   {"END", VK_END},      {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},
-        {"UP", VK_UP},       {"DOWN", VK_DOWN},    {"A", 'A'},            {"z", 'Z'},
-        {"0", '0'},          {"9", '9'},           {"NUMPAD7", VK_NUMPAD0 + 7}, {"return", VK_RETURN},
+        {"F1", VK_F1},
+        {"F12", VK_F12},
+        {"SPACE", VK_SPACE},
+        {"TAB", VK_TAB},
+        {"RETURN", VK_RETURN},
+        {"ESCAPE", VK_ESCAPE},
+        {"BACK", VK_BACK},
+        {"DELETE", VK_DELETE},
+        {"HOME", VK_HOME},
+        {"END", VK_END},
+        {"LEFT", VK_LEFT},
+        {"RIGHT", VK_RIGHT},
+        {"UP", VK_UP},
+        {"DOWN", VK_DOWN},
+        {"A", 'A'},
+        {"z", 'Z'},
+        {"0", '0'},
+        {"9", '9'},
+        {"NUMPAD7", VK_NUMPAD0 + 7},
+        {"return", VK_RETURN},
     };
     for (const auto& [name, vk] : cases) {
         EXPECT_EQ(virtual_key(name), std::optional<WORD>(vk)) << name;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/headless/png_writer.h"
+#include "temp_dir.h"
 
 namespace win16::headless {
 namespace {
@@ -33,15 +34,8 @@ gdi::RgbImage read_png(const std::filesystem::path& path) {
 
 // A fresh directory of its own: another run of the tests at the same time must not share it.
 struct PngFixture : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vmr-png-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
+    vmr_test::TempDir scratch{"vmr-png"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(PngFixture, PixelsComeBackAsWritten) {

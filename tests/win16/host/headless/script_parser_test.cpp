@@ -183,12 +183,14 @@ TEST(ScriptParser, MessagesQuoteABadTokenShortAndHarmless) {
         ASSERT_EQ(script.errors.size(), 1u) << line;
         const std::string& message = script.errors[0].message;
         EXPECT_LT(message.size(), 200u) << message;
-        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            << message;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << message;
         if (line.starts_with("type")) {
             EXPECT_NE(message.find("'\\x1B'"), std::string::npos) << message;
         } else {
-            EXPECT_NE(message.find("'" + std::string(80, '7') + "'... (310 characters in all)"), std::string::npos) << message;
+            EXPECT_NE(message.find("'" + std::string(80, '7') + "'... (310 characters in all)"), std::string::npos)
+                << message;
         }
     }
     // Bytes that only continue a character count as characters once past what a lead byte

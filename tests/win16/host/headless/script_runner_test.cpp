@@ -11,7 +11,7 @@ struct Stopped {
     std::string message;
 };
 
-struct FakeClock : SessionClock {
+struct FakeClock : ScriptClock {
     DWORD tick = 0;
     int interruptions = 0;  // sleeps a request of another program cuts short, halfway
     DWORD now() override { return tick; }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "sdl/native_windows.h"
+#include "host/sdl/native_windows.h"
 #include "win16/display.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"
@@ -96,13 +96,13 @@ protected:
     }
     void TearDown() override {
         windows_.reset();
-        user::reset_session();
+        user::reset_window_manager();
     }
 
     // A captionless pop-up window on a display of `depth`, shown once (a whole upload).
     HWND show_window(Depth depth) {
         windows_.reset();
-        user::reset_session();
+        user::reset_window_manager();
         display::configure(display::Mode{kScreenW, kScreenH, depth});
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;

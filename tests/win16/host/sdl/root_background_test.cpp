@@ -8,7 +8,7 @@
 #include <string>
 
 #include "root_reader.h"
-#include "sdl/root_background.h"
+#include "host/sdl/root_background.h"
 #include "win16/display.h"
 #include "win16/presentation.h"
 #include "x_server.h"

@@ -38,8 +38,9 @@ unsigned long RootReader::root_pixmap(const char* property) {
     unsigned char* data = nullptr;
     unsigned long pixmap = 0;
     const Atom atom = XInternAtom(display, property, True);
-    if (atom != 0 && XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_PIXMAP, &type,
-                                        &format, &count, &after, &data) == Success &&
+    if (atom != 0 &&
+        XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_PIXMAP, &type, &format, &count,
+                           &after, &data) == Success &&
         type == XA_PIXMAP && count == 1 && data) {
         pixmap = *reinterpret_cast<Pixmap*>(data);
     }

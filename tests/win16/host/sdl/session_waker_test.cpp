@@ -1,6 +1,6 @@
 // The SDL host's watcher of the session's request socket, on a pipe: it wakes once per
 // arming, for as long as the descriptor is readable, and stops cleanly.
-#include "sdl/session_waker.h"
+#include "host/sdl/session_waker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

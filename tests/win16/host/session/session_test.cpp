@@ -19,9 +19,7 @@ struct SessionRun {
     std::string errors;              // standard error
     std::string out;
 
-    bool has_line(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
+    bool has_line(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     // The output lines that start with `prefix`, in order.
     std::vector<std::string> lines_starting(const std::string& prefix) const {
         std::vector<std::string> found;
@@ -61,7 +59,8 @@ struct SessionFixture : ::testing::Test {
     }
 
     // Runs `program` in the test's directory with the script (when given) and arguments.
-    SessionRun run_session(const std::string& script, const std::string& arguments, const char* program = PROBE_PROGRAM) {
+    SessionRun run_session(const std::string& script, const std::string& arguments,
+                           const char* program = PROBE_PROGRAM) {
         // The host is always named: without it a program opens real windows where a display is.
         std::string command = "cd '" + dir.string() + "' && XDG_RUNTIME_DIR='" + (dir / "runtime").string() + "' '" +
                               program + "' --windows-dir=windows";
@@ -103,12 +102,13 @@ TEST_F(SessionFixture, StateDescribesTheWindowsAndCounts) {
     ASSERT_EQ(states.size(), 1u) << run.out;
     const std::string& state = states[0];
     EXPECT_NE(state.find(R"("tick":65536,)"), std::string::npos) << state;
-    EXPECT_NE(state.find(R"({"class":"probe_class","title":"Probe","visible":true,"minimized":false,"active":true,"x":40,"y":30,"w":200,"h":150,)"),
-              std::string::npos)
+    EXPECT_NE(
+        state.find(
+            R"({"class":"probe_class","title":"Probe","visible":true,"minimized":false,"active":true,"x":40,"y":30,"w":200,"h":150,)"),
+        std::string::npos)
         << state;
     EXPECT_NE(state.find(R"("dialogs":[])"), std::string::npos) << state;
-    EXPECT_NE(state.find(R"("objects":{"dc":0,"bitmap":0,"palette":0,"brush":0,"pen":0,)"), std::string::npos)
-        << state;
+    EXPECT_NE(state.find(R"("objects":{"dc":0,"bitmap":0,"palette":0,"brush":0,"pen":0,)"), std::string::npos) << state;
     EXPECT_EQ(state.find("colour_table"), std::string::npos) << "only a 16-colour display has one";
 }
 
@@ -145,8 +145,8 @@ TEST_F(SessionFixture, KeysAndClicksReachTheWindow) {
     const SessionRun run = run_session("key A\ntype b!\nclick 100 100\n", "");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::vector<std::string> keys = run.lines_starting("key");
-    const std::vector<std::string> expected_keys = {"keydown 65", "keyup 65", "keydown 66", "keyup 66",
-                                                    "keydown 16", "keydown 49", "keyup 49", "keyup 16"};
+    const std::vector<std::string> expected_keys = {"keydown 65", "keyup 65",   "keydown 66", "keyup 66",
+                                                    "keydown 16", "keydown 49", "keyup 49",   "keyup 16"};
     EXPECT_EQ(keys, expected_keys);
     const std::vector<std::string> chars = {"char 97", "char 98", "char 33"};
     EXPECT_EQ(run.lines_starting("char"), chars);
@@ -221,7 +221,8 @@ TEST_F(SessionFixture, ScreenshotsShowTheWindowsOnTheScreen) {
     EXPECT_EQ(height, 480);
     auto pixel = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
-        return std::vector<unsigned char>(pixels.begin() + static_cast<long>(at), pixels.begin() + static_cast<long>(at) + 3);
+        return std::vector<unsigned char>(pixels.begin() + static_cast<long>(at),
+                                          pixels.begin() + static_cast<long>(at) + 3);
     };
     EXPECT_EQ(pixel(140, 150), (std::vector<unsigned char>{255, 0, 0})) << "the painted client area";
     EXPECT_NE(pixel(400, 300), (std::vector<unsigned char>{255, 0, 0})) << "the desktop beside the window";

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "help_format/help_file.h"
 #include "user/help/help_viewer.h"
-#include "user/help_file.h"
 #include "win16/runtime.h"
 
 namespace win16::user::testing {
@@ -22,7 +22,9 @@ void write_help(const std::filesystem::path& path, const help::HelpFile& file) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-help::Paragraph text(const std::string& words) { return {help::ParagraphKind::Text, {{help::SpanKind::Text, words, 0}}}; }
+help::Paragraph text(const std::string& words) {
+    return {help::ParagraphKind::Text, {{help::SpanKind::Text, words, 0}}};
+}
 
 class LongHelp : public DialogTest {
 protected:

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "help_format/help_file.h"
 #include "user/help/help_viewer.h"
-#include "user/help_file.h"
 #include "win16/runtime.h"
 
 namespace win16::user::testing {
@@ -76,12 +76,19 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("help-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         help::HelpFile file;
-        file.topics.push_back({"contents", "Test Help", {"Contents"}, {{help::ParagraphKind::Text, {{help::SpanKind::Link, "Controls", 1}}}}});
-        file.topics.push_back({"controls", "The Controls", {"Controls", "Shared"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "Buttons.", 0}}}}});
-        file.topics.push_back({"other", "Other", {"Shared"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "More.", 0}}}}});
+        file.topics.push_back({"contents",
+                               "Test Help",
+                               {"Contents"},
+                               {{help::ParagraphKind::Text, {{help::SpanKind::Link, "Controls", 1}}}}});
+        file.topics.push_back({"controls",
+                               "The Controls",
+                               {"Controls", "Shared"},
+                               {{help::ParagraphKind::Text, {{help::SpanKind::Text, "Buttons.", 0}}}}});
+        file.topics.push_back(
+            {"other", "Other", {"Shared"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "More.", 0}}}}});
         const auto bytes = help::encode_help_file(file);
-        std::ofstream(dir / "TEST.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / "TEST.HLP", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         set_mounts(Mounts{dir, dir});
         set_help_dir(dir);
     }
@@ -215,7 +222,8 @@ TEST_F(HelpWindow, AFileThatWillNotDoShowsCannotOpen) {
         EXPECT_EQ(box->title, "Help");
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        EXPECT_NE(std::find(texts.begin(), texts.end(), "Cannot open the help file " + upper + "."), texts.end()) << name;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Cannot open the help file " + upper + "."), texts.end())
+            << name;
         EXPECT_FALSE(FindWindow("win16_help", nullptr)) << name;
     }
     // Using Help reads its own file the same way.

@@ -5,7 +5,7 @@ namespace win16::user::testing {
 namespace {
 
 const MenuItemResource kHelpItems[] = {
-    {"&Index", 300, 0, {}},      {"&Controls", 301, 0, {}},   {"&Procedures", 302, 0, {}},
+    {"&Index", 300, 0, {}},      {"&Controls", 301, 0, {}},      {"&Procedures", 302, 0, {}},
     {"&Using Help", 303, 0, {}}, {nullptr, 0, MF_SEPARATOR, {}}, {"&About...", 400, 0, {}},
 };
 const MenuItemResource kHelpBar[] = {{"&Help", 0, MF_POPUP, kHelpItems}};

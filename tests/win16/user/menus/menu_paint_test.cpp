@@ -42,7 +42,9 @@ TEST_F(MenuPaint, TheBarShowsItsTitlesInBlackOnWhiteAndTheLineBeneath) {
     EXPECT_GT(count_in(dc, first_title, RGB(255, 255, 255)), 200) << "on the white bar";
     const RECT far_right{200, static_cast<std::int16_t>(bar_top), 290, static_cast<std::int16_t>(line)};
     EXPECT_EQ(count_in(dc, far_right, RGB(0, 0, 0)), 0) << "past the titles the bar is empty";
-    EXPECT_EQ(count_in(dc, RECT{1, static_cast<std::int16_t>(line), 299, static_cast<std::int16_t>(line + 1)}, RGB(0, 0, 0)), 298)
+    EXPECT_EQ(
+        count_in(dc, RECT{1, static_cast<std::int16_t>(line), 299, static_cast<std::int16_t>(line + 1)}, RGB(0, 0, 0)),
+        298)
         << "the line under the bar";
     ReleaseDC(w, dc);
 }
@@ -70,13 +72,15 @@ TEST_F(MenuPaint, AnOpenPopUpShowsTheSelectionTheSeparatorAndTheShadow) {
         EXPECT_EQ(GetPixel(dc, cx - 3, cy / 2), RGB(0, 0, 0)) << "the frame's right side, inside the shadow";
         const RECT index_row{1, 1, static_cast<std::int16_t>(cx - 3), 19};
         EXPECT_GT(count_in(dc, index_row, GetSysColor(COLOR_HIGHLIGHT)), 500) << "Index is selected";
-        EXPECT_GT(count_in(dc, index_row, GetSysColor(COLOR_HIGHLIGHTTEXT)), 20) << "its text in the highlight text colour";
+        EXPECT_GT(count_in(dc, index_row, GetSysColor(COLOR_HIGHLIGHTTEXT)), 20)
+            << "its text in the highlight text colour";
         const RECT controls_row{1, 19, static_cast<std::int16_t>(cx - 3), 37};
         EXPECT_GT(count_in(dc, controls_row, RGB(0, 0, 0)), 20) << "Controls in black";
         EXPECT_EQ(count_in(dc, controls_row, GetSysColor(COLOR_HIGHLIGHT)), 0);
         const int separator_middle = 1 + 4 * 18 + 4;
-        EXPECT_EQ(count_in(dc, RECT{1, static_cast<std::int16_t>(separator_middle), static_cast<std::int16_t>(cx - 3),
-                                    static_cast<std::int16_t>(separator_middle + 1)},
+        EXPECT_EQ(count_in(dc,
+                           RECT{1, static_cast<std::int16_t>(separator_middle), static_cast<std::int16_t>(cx - 3),
+                                static_cast<std::int16_t>(separator_middle + 1)},
                            RGB(0, 0, 0)),
                   cx - 4)
             << "the separator's line";

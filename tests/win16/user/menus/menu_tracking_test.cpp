@@ -2,7 +2,7 @@
 // WM_COMMAND, in which order the menu's messages come, and what the menu refuses.
 #include "menu_fixture.h"
 #include "user/menus/menu_bar.h"
-#include "user/session.h"
+#include "user/wm_state.h"
 #include "user/window.h"
 
 namespace win16::user::testing {
@@ -43,17 +43,28 @@ struct KeyCase {
 
 TEST_F(MenuTracking, KeysChooseTheRightCommand) {
     const std::vector<KeyCase> cases = {
-        {"Alt, Down opens with the first item, Down, Enter", "help", lone_alt() + keys({VK_DOWN, VK_DOWN, VK_RETURN}), {301}},
+        {"Alt, Down opens with the first item, Down, Enter",
+         "help",
+         lone_alt() + keys({VK_DOWN, VK_DOWN, VK_RETURN}),
+         {301}},
         {"F10, Enter opens, Up wraps to the last item", "help", keys({VK_F10, VK_RETURN, VK_UP, VK_RETURN}), {400}},
         {"Up skips the separator", "help", lone_alt() + keys({VK_DOWN, VK_UP, VK_UP, VK_RETURN}), {303}},
-        {"Down skips the separator", "help", lone_alt() + keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}), {400}},
+        {"Down skips the separator",
+         "help",
+         lone_alt() + keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}),
+         {400}},
         {"Alt+H then an underlined letter", "help", alt_letter('H') + keys({'P'}), {302}},
-        {"Esc closes the pop-up, Down opens it again", "help", alt_letter('H') + keys({VK_ESCAPE, VK_DOWN, VK_RETURN}), {300}},
+        {"Esc closes the pop-up, Down opens it again",
+         "help",
+         alt_letter('H') + keys({VK_ESCAPE, VK_DOWN, VK_RETURN}),
+         {300}},
         {"Esc twice leaves the menu", "help", alt_letter('H') + keys({VK_ESCAPE, VK_ESCAPE, 'P', VK_RETURN}), {}},
         {"Alt again leaves the menu", "help", alt_letter('H') + lone_alt() + keys({'P'}), {}},
         {"no title has the letter", "help", alt_letter('Z') + keys({'P'}), {}},
-        {"a greyed item is refused by Enter and by its letter", "two",
-         alt_letter('F') + keys({VK_DOWN, VK_RETURN, 'O', VK_ESCAPE, VK_ESCAPE}), {}},
+        {"a greyed item is refused by Enter and by its letter",
+         "two",
+         alt_letter('F') + keys({VK_DOWN, VK_RETURN, 'O', VK_ESCAPE, VK_ESCAPE}),
+         {}},
         {"Right opens the next title's pop-up", "two", alt_letter('F') + keys({VK_RIGHT, VK_RETURN}), {300}},
         {"Left from the first title wraps to the last", "two", lone_alt() + keys({VK_LEFT, VK_DOWN, 'A'}), {400}},
         {"Alt and the second title's letter", "two", alt_letter('H') + keys({'C'}), {301}},
@@ -78,11 +89,11 @@ TEST_F(MenuTracking, KeysReachTheWindowAgainOnceTheMenuIsLeft) {
         typed.push_back(wParam);
         return 0;
     });
-    const int beeps = session().beeps;
+    const int beeps = wm_state().beeps;
     run_loop_with(alt_letter('H') + keys({VK_ESCAPE, 'P', VK_ESCAPE, 'Q'}) + alt_letter('Z') + keys({'R'}));
     EXPECT_TRUE(commands.empty()) << "'P' names no title of the bar";
     EXPECT_EQ(typed, (std::vector<WPARAM>{'Q', 'R'})) << "only the keys after the menu was left";
-    EXPECT_EQ(session().beeps, beeps + 2) << "a letter no title has, in the bar and with Alt";
+    EXPECT_EQ(wm_state().beeps, beeps + 2) << "a letter no title has, in the bar and with Alt";
     DestroyWindow(w);
 }
 
@@ -123,21 +134,24 @@ TEST_F(MenuTracking, MouseDragsSwitchesAndRefusals) {
         std::vector<WPARAM> chosen;
     };
     const std::vector<MouseCase> cases = {
-        {"press on the title, release on an item", "help",
+        {"press on the title, release on an item",
+         "help",
          [&](HWND w) {
              POINT t = title_centre(w, 0);
              POINT p = item_centre(w, 0, 2);
              return std::vector<host::InputEvent>{button_down(t.x, t.y), mouse_move(p.x, p.y), button_up(p.x, p.y)};
          },
          {302}},
-        {"the item after the separator", "help",
+        {"the item after the separator",
+         "help",
          [&](HWND w) {
              POINT t = title_centre(w, 0);
              POINT p = item_centre(w, 0, 5, true);
              return click(t.x, t.y) + click(p.x, p.y);
          },
          {400}},
-        {"a click on the separator chooses nothing", "help",
+        {"a click on the separator chooses nothing",
+         "help",
          [&](HWND w) {
              POINT t = title_centre(w, 0);
              POINT p = item_centre(w, 0, 4);
@@ -145,7 +159,8 @@ TEST_F(MenuTracking, MouseDragsSwitchesAndRefusals) {
              return click(t.x, t.y) + click(p.x, p.y) + keys({VK_ESCAPE, VK_ESCAPE});
          },
          {}},
-        {"moving over the next title switches pop-ups", "two",
+        {"moving over the next title switches pop-ups",
+         "two",
          [&](HWND w) {
              POINT file = title_centre(w, 0);
              POINT help = title_centre(w, 1);
@@ -154,7 +169,8 @@ TEST_F(MenuTracking, MouseDragsSwitchesAndRefusals) {
                                                   mouse_move(about.x, about.y), button_up(about.x, about.y)};
          },
          {400}},
-        {"a greyed item is refused and the menu stays open", "two",
+        {"a greyed item is refused and the menu stays open",
+         "two",
          [&](HWND w) {
              POINT t = title_centre(w, 0);
              POINT open = item_centre(w, 0, 1);
@@ -162,13 +178,15 @@ TEST_F(MenuTracking, MouseDragsSwitchesAndRefusals) {
              return click(t.x, t.y) + click(open.x, open.y) + click(fresh.x, fresh.y);
          },
          {100}},
-        {"a click outside closes the menu", "help",
+        {"a click outside closes the menu",
+         "help",
          [&](HWND w) {
              POINT t = title_centre(w, 0);
              return click(t.x, t.y) + click(600, 450) + keys({'P', VK_RETURN});
          },
          {}},
-        {"a second click on the open title closes the menu", "help",
+        {"a second click on the open title closes the menu",
+         "help",
          [&](HWND w) {
              POINT t = title_centre(w, 0);
              return click(t.x, t.y) + click(t.x, t.y) + keys({'P', VK_RETURN});

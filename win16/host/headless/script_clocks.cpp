@@ -1,4 +1,4 @@
-#include "host/headless/session_clocks.h"
+#include "host/headless/script_clocks.h"
 
 #include <poll.h>
 
@@ -10,9 +10,9 @@
 
 namespace win16::headless {
 
-DWORD VirtualSessionClock::now() { return GetTickCount(); }
+DWORD VirtualScriptClock::now() { return GetTickCount(); }
 
-bool VirtualSessionClock::reach(DWORD tick, Interrupt) {
+bool VirtualScriptClock::reach(DWORD tick, Interrupt) {
     const DWORD now_tick = GetTickCount();
     if (!tick_reached(now_tick, tick)) {
         advance_virtual_clock(tick - now_tick);
@@ -20,9 +20,9 @@ bool VirtualSessionClock::reach(DWORD tick, Interrupt) {
     return true;
 }
 
-DWORD RealSessionClock::now() { return GetTickCount(); }
+DWORD RealScriptClock::now() { return GetTickCount(); }
 
-bool RealSessionClock::reach(DWORD tick, Interrupt interrupt) {
+bool RealScriptClock::reach(DWORD tick, Interrupt interrupt) {
     for (;;) {
         const DWORD now_tick = GetTickCount();
         if (tick_reached(now_tick, tick)) {

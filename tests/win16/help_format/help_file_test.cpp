@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 namespace {
 
@@ -15,9 +15,14 @@ using namespace win16::help;
 
 HelpFile sample() {
     HelpFile file;
-    file.topics.push_back(Topic{"contents", "Contents", {"Index"},
-                                {Paragraph{ParagraphKind::Text, {Span{SpanKind::Text, "See ", 0}, Span{SpanKind::Link, "more", 1}}}}});
-    file.topics.push_back(Topic{"more", "More \xA9", {"Controls", "Procedures"},
+    file.topics.push_back(
+        Topic{"contents",
+              "Contents",
+              {"Index"},
+              {Paragraph{ParagraphKind::Text, {Span{SpanKind::Text, "See ", 0}, Span{SpanKind::Link, "more", 1}}}}});
+    file.topics.push_back(Topic{"more",
+                                "More \xA9",
+                                {"Controls", "Procedures"},
                                 {Paragraph{ParagraphKind::Bullet, {Span{SpanKind::Text, "point", 0}}},
                                  Paragraph{ParagraphKind::Text, {Span{SpanKind::Link, "back", 0}}}}});
     return file;
@@ -27,7 +32,9 @@ bool same(const HelpFile& a, const HelpFile& b) {
     if (a.topics.size() != b.topics.size()) return false;
     for (std::size_t i = 0; i < a.topics.size(); ++i) {
         const Topic &x = a.topics[i], &y = b.topics[i];
-        if (x.id != y.id || x.title != y.title || x.keywords != y.keywords || x.paragraphs.size() != y.paragraphs.size()) return false;
+        if (x.id != y.id || x.title != y.title || x.keywords != y.keywords ||
+            x.paragraphs.size() != y.paragraphs.size())
+            return false;
         for (std::size_t p = 0; p < x.paragraphs.size(); ++p) {
             const auto &px = x.paragraphs[p], &py = y.paragraphs[p];
             if (px.kind != py.kind || px.spans.size() != py.spans.size()) return false;
@@ -118,7 +125,8 @@ TEST(HelpFileFormat, InconsistentContentIsRefused) {
         for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     crc = ~crc;
-    for (int k = 0; k < 4; ++k) bytes[bytes.size() - 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        bytes[bytes.size() - 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (8 * k));
     EXPECT_FALSE(decode_help_file(bytes, &error).has_value());
     EXPECT_NE(error.find("malformed"), std::string::npos) << error;
 }
@@ -127,7 +135,8 @@ TEST(HelpFileFormat, LoadFromDisk) {
     const auto dir = std::filesystem::temp_directory_path() / ("vmr_help_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto bytes = encode_help_file(sample());
-    std::ofstream(dir / "good.hlp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "good.hlp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(dir / "bad.hlp", std::ios::binary) << "VMRHLP";
 
     std::string error;

@@ -6,7 +6,7 @@
 
 #include "win16/types.h"
 
-namespace win16::gdi {
+namespace win16 {
 
 template <class T>
 class HandleTable {
@@ -41,4 +41,4 @@ private:
     WORD next_;
 };
 
-}  // namespace win16::gdi
+}  // namespace win16

@@ -1,4 +1,4 @@
-#include "kernel/bounded_file.h"
+#include "base/bounded_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +30,7 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
         return std::nullopt;
     }
     std::optional<std::string> bytes;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         *error = errno_text(errno);
     } else if (S_ISDIR(info.st_mode)) {

@@ -1,9 +1,6 @@
-// What GDI offers the window manager and the hosts: per-window surfaces in the display's
-// own format, device contexts drawing onto them, and the screen composed for a screenshot.
+// What GDI offers the window manager: per-window surfaces in the display's own format and
+// device contexts drawing onto them. Hosts read finished pixels through win16/presentation.h.
 #pragma once
-
-#include <cstdint>
-#include <vector>
 
 #include "win16/types.h"
 
@@ -34,24 +31,5 @@ bool close_window_dc(HWND hwnd, HDC dc);
 // The screen's device context (GetDC(NULL)): draws on the desktop surface.
 HDC open_screen_dc();
 bool close_screen_dc(HDC dc);
-
-// One layer of the screen, bottom to top, at screen position (x, y).
-struct Layer {
-    const Surface* surface = nullptr;
-    int x = 0;
-    int y = 0;
-};
-
-// What a person would see: the desktop, then the layers, through the current colour
-// table or palette. Pixels as 8-bit R, G, B triples, row by row.
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-RgbImage compose_screen(const std::vector<Layer>& layers);
-// The outline a window's move shows over everything: a ring four pixels wide inside `r`, in
-// a grey of alternate black and white pixels (the SDL host shows the same over the desktop).
-void draw_move_outline(RgbImage& image, const RECT& r);
 
 }  // namespace win16::gdi

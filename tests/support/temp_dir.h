@@ -1,19 +1,18 @@
-// A private scratch directory, removed with everything in it when the test ends.
+// A private scratch directory for one test, removed with everything in it when the test ends.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-namespace win16::session::testing {
+namespace vmr_test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vmr-session-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+    explicit TempDir(const std::string& prefix = "vmr-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // nothing a test could go on without
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -29,10 +28,4 @@ private:
     std::filesystem::path path_;
 };
 
-inline unsigned mode_of(const std::filesystem::path& p) {
-    struct stat st{};
-    ::lstat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
-}  // namespace win16::session::testing
+}  // namespace vmr_test

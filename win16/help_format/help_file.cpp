@@ -1,10 +1,10 @@
-#include "user/help_file.h"
+#include "help_format/help_file.h"
 
 #include <array>
 #include <cstring>
 
-#include "kernel/bounded_file.h"
-#include "kernel/quoted_text.h"
+#include "base/bounded_file.h"
+#include "base/quoted_text.h"
 
 namespace win16::help {
 
@@ -188,9 +188,11 @@ std::optional<HelpFile> decode_help_file(std::span<const std::uint8_t> bytes, st
     if (bytes.size() < kMagic.size() || std::memcmp(bytes.data(), kMagic.data(), kMagic.size() - 2) != 0) {
         return fail("not a help file");
     }
-    if (bytes[6] != kMagic[6] || bytes[7] != kMagic[7]) return fail("unsupported help file version " + std::to_string(bytes[6]));
+    if (bytes[6] != kMagic[6] || bytes[7] != kMagic[7])
+        return fail("unsupported help file version " + std::to_string(bytes[6]));
     if (bytes.size() < kHeaderSize) return fail("help file is truncated in its header");
-    const std::size_t payload_size = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (static_cast<std::size_t>(bytes[11]) << 24);
+    const std::size_t payload_size = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) |
+                                     (static_cast<std::size_t>(bytes[11]) << 24);
     if (bytes.size() - kHeaderSize < payload_size || bytes.size() - kHeaderSize - payload_size < 4) {
         return fail("help file is truncated: " + std::to_string(bytes.size()) + " bytes where " +
                     std::to_string(kHeaderSize + payload_size + 4) + " are needed");
@@ -198,7 +200,8 @@ std::optional<HelpFile> decode_help_file(std::span<const std::uint8_t> bytes, st
     if (bytes.size() != kHeaderSize + payload_size + 4) return fail("help file has bytes after its end");
     const auto payload = bytes.subspan(kHeaderSize, payload_size);
     const auto tail = bytes.subspan(kHeaderSize + payload_size);
-    const std::uint32_t stored = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<std::uint32_t>(tail[3]) << 24);
+    const std::uint32_t stored = tail[0] | (tail[1] << 8) | (tail[2] << 16) |
+                                 (static_cast<std::uint32_t>(tail[3]) << 24);
     if (crc32(payload) != stored) return fail("help file is damaged (checksum mismatch)");
 
     Reader in(payload, kHeaderSize);

@@ -6,7 +6,7 @@
 namespace win16::headless {
 
 // Time that moves only when the session moves it: runs are exact and take no real time.
-class VirtualSessionClock final : public SessionClock {
+class VirtualScriptClock final : public ScriptClock {
 public:
     DWORD now() override;
     bool reach(DWORD tick, Interrupt interrupt) override;
@@ -14,7 +14,7 @@ public:
 
 // The machine's own time: reaching a tick means sleeping until it (never spinning), awake
 // to the requests of the session's other programs when asked to be.
-class RealSessionClock final : public SessionClock {
+class RealScriptClock final : public ScriptClock {
 public:
     DWORD now() override;
     bool reach(DWORD tick, Interrupt interrupt) override;

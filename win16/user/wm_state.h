@@ -1,5 +1,5 @@
 // The window manager's state beyond the window table: the message queue, timers, focus,
-// activation, capture and the cursor. One session per process: one task, one thread.
+// activation, capture and the cursor. One per process: one task, one thread.
 #pragma once
 
 #include <bitset>
@@ -44,7 +44,7 @@ struct ButtonClick {
     POINT pt{0, 0};
 };
 
-struct Session {
+struct WmState {
     std::deque<QueuedMessage> posted;  // PostMessage
     std::deque<QueuedMessage> input;   // routed keyboard and mouse input
     bool quit_pending = false;
@@ -77,7 +77,7 @@ struct Session {
     std::optional<RECT> drag_outline;
 };
 
-Session& session();
+WmState& wm_state();
 void reset_classes();
 
 }  // namespace win16::user

@@ -1,5 +1,5 @@
-// The one session of the process, and its reset between tests and demo runs.
-#include "user/session.h"
+// The window manager's state of the process, and its reset between tests and demo runs.
+#include "user/wm_state.h"
 
 #include "user/cursor_shapes.h"
 #include "user/window.h"
@@ -8,21 +8,21 @@ namespace win16::user {
 
 namespace {
 
-Session fresh_session() {
-    Session s;
+WmState fresh_state() {
+    WmState s;
     s.cursor.current = system_cursor(32512);  // the arrow
     return s;
 }
 
 }  // namespace
 
-Session& session() {
-    static Session s = fresh_session();
+WmState& wm_state() {
+    static WmState s = fresh_state();
     return s;
 }
 
-void reset_session() {
-    session().observer = nullptr;
+void reset_window_manager() {
+    wm_state().observer = nullptr;
     // Destroying a window may destroy others (owned, children), so ask again each time.
     for (;;) {
         const auto& z = z_order();
@@ -32,7 +32,7 @@ void reset_session() {
     }
     for (HWND h : all_windows()) delete_record(h);
     reset_classes();
-    session() = fresh_session();
+    wm_state() = fresh_state();
 }
 
 }  // namespace win16::user
