@@ -96,8 +96,9 @@ private:
 };
 
 // Virtual time per photo of the cycle: a second of delay, the tick that notices it and the
-// two transitions; broken files take less. Counted low, so that the run reaches its photos.
-constexpr int kMsPerPhoto = 2200;
+// two transitions; broken files take less, photos given up for input more. Counted on the
+// long side, so that the run reaches its photos whatever the draw (2,200 fell 5 % short).
+constexpr int kMsPerPhoto = 2500;
 
 }  // namespace
 
