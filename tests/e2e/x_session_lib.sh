@@ -30,10 +30,18 @@ x_server_pid=
 patience=${X_PATIENCE:-60}
 
 x_cleanup() {
-  local pid
+  local pid tries
   for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
     pid=${x_pids[i]}
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || continue
+    # A program that asks its windows whether the session may end can be slow to go, or
+    # refuse: after five seconds it is killed, so a failed test ends instead of hanging.
+    for ((tries = 0; tries < 50; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
   [[ -n $x_server_pid ]] && kill "$x_server_pid" 2>/dev/null && wait "$x_server_pid" 2>/dev/null
   rm -rf "$work"
