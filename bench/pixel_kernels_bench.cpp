@@ -1,109 +1,110 @@
-// Each pixel kernel on each path (forced in turn) over a 1620 × 1080 frame, in cache: what
-// the run-time choice of path buys, kernel by kernel.
+// Each of GDI's pixel loops on each processor path (forced in turn), through the call that
+// runs it over a 1620 × 1080 photo: what the run-time choice of path buys, loop by loop.
+// A conversion is CreateDIBitmap and DeleteObject, as the program converts a photo; the
+// bitmap's block comes back from GDI's pool each time, so no page is mapped anew.
 #include <benchmark/benchmark.h>
+#include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <vector>
 
-#include "gdi/pixel_kernels.h"
+#include "photo_dib.h"
+#include "photo_screen.h"
+#include "win16/display.h"
 
 namespace {
 
-using win16::gdi::PixelKernels;
+using bench::PhotoDib;
+using bench::PhotoScreen;
+using win16::display::Depth;
 using win16::gdi::SimdPath;
 
-constexpr int kWidth = 1620;
-constexpr int kHeight = 1080;
-
-struct Frame {
-    Frame() {
-        std::mt19937 random(5);
-        for (auto& b : source) b = static_cast<std::uint8_t>(random());
-        for (auto& v : lut) v = random() & 0xFFFFFF;
-        for (auto& b : byte_lut) b = static_cast<std::uint8_t>(random());
-        for (auto& b : dest) b = static_cast<std::uint8_t>(random());
-    }
-    std::vector<std::uint8_t> source = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 4);
-    std::vector<std::uint8_t> dest = std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 4);
-    std::vector<std::uint32_t> lut = std::vector<std::uint32_t>(256);
-    std::vector<std::uint8_t> byte_lut = std::vector<std::uint8_t>(win16::gdi::kInverseColors +
-                                                                   win16::gdi::kTableSlack);
+// One loop: the display it runs on and the DIB it converts (0 bits: a blit, not a DIB).
+struct Loop {
+    Depth depth;
+    int dib_bits;
+    int dib_colors;
 };
 
-Frame& frame() {
-    static Frame f;
-    return f;
-}
+constexpr Loop kBgr24ToXrgb{Depth::TrueColor, 24, 0};
+constexpr Loop kBgr24ToIndex{Depth::Colors256, 24, 0};
+constexpr Loop kIndex8ToXrgb{Depth::TrueColor, 8, 236};
+constexpr Loop kIndex8ToIndex{Depth::Colors256, 8, 236};
+constexpr Loop kIndex4ToXrgb{Depth::TrueColor, 4, 16};
+constexpr Loop kIndex4ToIndex{Depth::Colors256, 4, 16};
+constexpr Loop kRopRow{Depth::TrueColor, 0, 0};
 
-enum class Kernel { Bgr24ToXrgb, Bgr24ToIndex, Index8ToXrgb, Index8ToIndex, Index4ToXrgb, Index4ToIndex, RopRow };
+// Forces the benchmark's path for its run; the widest again afterwards.
+class ForcedPath {
+public:
+    explicit ForcedPath(benchmark::State& state)
+        : held_(win16::gdi::use_simd_path(static_cast<SimdPath>(state.range(0)))) {
+        if (!held_) state.SkipWithError("the processor lacks this path");
+    }
+    ~ForcedPath() { win16::gdi::use_simd_path(win16::gdi::best_simd_path()); }
+    ForcedPath(const ForcedPath&) = delete;
+    ForcedPath& operator=(const ForcedPath&) = delete;
+    bool held() const { return held_; }
 
-void run(const PixelKernels& k, Kernel kernel, Frame& f) {
-    auto* out32 = reinterpret_cast<std::uint32_t*>(f.dest.data());
-    const win16::gdi::RopTerms terms = win16::gdi::rop_terms(0x66, 0, win16::gdi::PixelFormat::Xrgb32);
-    for (int y = 0; y < kHeight; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * kWidth;
-        switch (kernel) {
-            case Kernel::Bgr24ToXrgb: k.bgr24_to_xrgb(f.source.data() + 3 * row, kWidth, out32 + row); break;
-            case Kernel::Bgr24ToIndex:
-                k.bgr24_to_index(f.source.data() + 3 * row, kWidth, f.byte_lut.data(), f.dest.data() + row);
-                break;
-            case Kernel::Index8ToXrgb:
-                k.index8_to_xrgb(f.source.data() + row, kWidth, f.lut.data(), out32 + row);
-                break;
-            case Kernel::Index8ToIndex:
-                k.index8_to_index(f.source.data() + row, kWidth, f.byte_lut.data(), f.dest.data() + row);
-                break;
-            case Kernel::Index4ToXrgb:
-                k.index4_to_xrgb(f.source.data() + row / 2, kWidth, f.lut.data(), out32 + row);
-                break;
-            case Kernel::Index4ToIndex:
-                k.index4_to_index(f.source.data() + row / 2, kWidth, f.byte_lut.data(), f.dest.data() + row);
-                break;
-            case Kernel::RopRow:
-                k.rop_row(f.dest.data() + 4 * row, f.source.data() + 4 * row, 4 * kWidth, terms);
-                break;
+private:
+    bool held_;
+};
+
+void BM_Kernel(benchmark::State& state, Loop loop) {
+    const ForcedPath path(state);
+    if (!path.held()) return;
+    const PhotoScreen screen(loop.depth);
+    if (loop.dib_bits == 0) {
+        // SRCINVERT reads source and destination: the raster-operation row at its busiest.
+        for (auto _ : state) {
+            BitBlt(screen.dc(), PhotoScreen::kX, PhotoScreen::kY, PhotoScreen::kPhotoWidth, PhotoScreen::kPhotoHeight,
+                   screen.picture_dc(), 0, 0, SRCINVERT);
+            benchmark::ClobberMemory();
         }
-    }
-}
-
-const PixelKernels& kernels_of(SimdPath path) {
-    switch (path) {
-        case SimdPath::Avx2: return win16::gdi::avx2_kernels();
-        case SimdPath::Ssse3: return win16::gdi::ssse3_kernels();
-        case SimdPath::Scalar: break;
-    }
-    return win16::gdi::scalar_kernels();
-}
-
-void BM_Kernel(benchmark::State& state, Kernel kernel) {
-    const auto path = static_cast<SimdPath>(state.range(0));
-    if (static_cast<int>(path) > static_cast<int>(win16::gdi::best_simd_path())) {
-        state.SkipWithError("the processor lacks this path");
         return;
     }
-    const PixelKernels& k = kernels_of(path);
-    Frame& f = frame();
+    const PhotoDib photo(PhotoScreen::kPhotoWidth, PhotoScreen::kPhotoHeight, loop.dib_bits, loop.dib_colors);
     for (auto _ : state) {
-        run(k, kernel, f);
-        benchmark::ClobberMemory();
+        const HBITMAP bitmap = photo.convert(screen.dc());
+        benchmark::DoNotOptimize(bitmap);
+        DeleteObject(bitmap);
     }
 }
 
+// A 236-colour palette of random colours, a new one each time.
+HPALETTE random_palette(std::mt19937& random) {
+    constexpr int kColors = 236;
+    std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * kColors);
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = kColors;
+    auto* entries = reinterpret_cast<PALETTEENTRY*>(block.data() + offsetof(LOGPALETTE, palPalEntry));
+    for (int i = 0; i < kColors; ++i) {
+        entries[i] = PALETTEENTRY{static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                                  0};
+    }
+    return CreatePalette(logical);
+}
+
+// The table of nearest palette colours a true-colour DIB is matched through on a 256-colour
+// display: made once for each palette, at its first conversion (here of a single pixel).
 void BM_NearestColors(benchmark::State& state) {
-    const auto path = static_cast<SimdPath>(state.range(0));
-    if (static_cast<int>(path) > static_cast<int>(win16::gdi::best_simd_path())) {
-        state.SkipWithError("the processor lacks this path");
-        return;
-    }
+    const ForcedPath path(state);
+    if (!path.held()) return;
+    const PhotoScreen screen(Depth::Colors256);
+    const PhotoDib pixel(1, 1, 24);
     std::mt19937 random(236);
-    std::vector<win16::gdi::Rgb> colors(236);
-    for (auto& c : colors)
-        c = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
-             static_cast<std::uint8_t>(random())};
-    std::vector<std::uint8_t> out(win16::gdi::kInverseColors);
     for (auto _ : state) {
-        kernels_of(path).nearest_colors(colors.data(), 236, out.data());
-        benchmark::ClobberMemory();
+        const HPALETTE palette = random_palette(random);
+        const HPALETTE held = SelectPalette(screen.dc(), palette, FALSE);
+        RealizePalette(screen.dc());
+        const HBITMAP bitmap = pixel.convert(screen.dc());
+        benchmark::DoNotOptimize(bitmap);
+        DeleteObject(bitmap);
+        SelectPalette(screen.dc(), held, FALSE);
+        DeleteObject(palette);
     }
 }
 
@@ -111,13 +112,13 @@ void paths(benchmark::internal::Benchmark* b) {
     b->ArgName("path")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_CAPTURE(BM_Kernel, bgr24_to_xrgb, Kernel::Bgr24ToXrgb)->Apply(paths);
-BENCHMARK_CAPTURE(BM_Kernel, bgr24_to_index, Kernel::Bgr24ToIndex)->Apply(paths);
-BENCHMARK_CAPTURE(BM_Kernel, index8_to_xrgb, Kernel::Index8ToXrgb)->Apply(paths);
-BENCHMARK_CAPTURE(BM_Kernel, index8_to_index, Kernel::Index8ToIndex)->Apply(paths);
-BENCHMARK_CAPTURE(BM_Kernel, index4_to_xrgb, Kernel::Index4ToXrgb)->Apply(paths);
-BENCHMARK_CAPTURE(BM_Kernel, index4_to_index, Kernel::Index4ToIndex)->Apply(paths);
-BENCHMARK_CAPTURE(BM_Kernel, rop_row_srcinvert, Kernel::RopRow)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, bgr24_to_xrgb, kBgr24ToXrgb)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, bgr24_to_index, kBgr24ToIndex)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, index8_to_xrgb, kIndex8ToXrgb)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, index8_to_index, kIndex8ToIndex)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, index4_to_xrgb, kIndex4ToXrgb)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, index4_to_index, kIndex4ToIndex)->Apply(paths);
+BENCHMARK_CAPTURE(BM_Kernel, rop_row_srcinvert, kRopRow)->Apply(paths);
 BENCHMARK(BM_NearestColors)->Apply(paths);
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Presenting one transition-like frame on the SDL host: a 1920 × 1080 full-screen window on
-// the X display in $DISPLAY (Xvfb for a repeatable figure), after a wipe's 16-pixel strip, a
-// dissolve's eight 64 × 64 blocks, or the whole picture was drawn. Only the sync that
-// converts and uploads the frame is timed; drawing it is not. Without DISPLAY it says so and
-// runs nothing.
+// Presenting one transition-like frame on the SDL host: a full-screen window on the X
+// display in $DISPLAY (Xvfb 1920 × 1080 for a repeatable figure), after a wipe's 16-pixel
+// strip, a dissolve's eight 64 × 64 blocks, or the whole picture was drawn. Only the present
+// that converts and uploads the frame is timed; drawing it is not. Without DISPLAY it says
+// so and runs nothing.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -10,25 +10,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
-#include "host/sdl/native_windows.h"
 #include "win16/display.h"
+#include "win16/host.h"
 #include "win16/inspect.h"
+#include "win16/sdl_host_entry.h"
 
 namespace {
 
 using win16::display::Depth;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+// The screen, as the host found it.
+int kWidth = 1920;
+int kHeight = 1080;
 constexpr int kStrip = 16;
 constexpr int kBlock = 64;
 constexpr int kBlocksPerFrame = 8;
 
 enum class Frame { Nothing, Strip, Blocks, Whole };
 
-// A full-screen window of ours shown through the SDL host's native windows, and a picture
-// in a memory DC to copy frames from.
+const win16::sdl::HostEntry* sdl_host = nullptr;
+win16::host::Host* host = nullptr;
+
+// A full-screen window of ours shown through the SDL host, and a picture in a memory DC to
+// copy frames from.
 class Presenter {
 public:
     explicit Presenter(Depth depth) {
@@ -45,16 +51,15 @@ public:
         bitmap_ = CreateCompatibleBitmap(dc_, kWidth, kHeight);
         old_ = SelectObject(picture_, bitmap_);
         PatBlt(picture_, 0, 0, kWidth, kHeight, WHITENESS);
-        windows_ = std::make_unique<win16::sdl::NativeWindows>(kWidth, kHeight, nullptr);
-        windows_->sync();
+        host->present();
     }
     ~Presenter() {
         SelectObject(picture_, old_);
         DeleteDC(picture_);
         DeleteObject(bitmap_);
         ReleaseDC(hwnd_, dc_);
-        windows_.reset();
         win16::user::reset_window_manager();
+        host->present();
     }
 
     void draw(Frame frame, int n) {
@@ -66,8 +71,8 @@ public:
                 break;
             }
             case Frame::Blocks: {
-                constexpr int columns = kWidth / kBlock;
-                constexpr int rows = kHeight / kBlock;
+                const int columns = kWidth / kBlock;
+                const int rows = kHeight / kBlock;
                 for (int i = 0; i < kBlocksPerFrame; ++i) {
                     const int cell = ((n * kBlocksPerFrame + i) * 197) % (columns * rows);
                     BitBlt(dc_, (cell % columns) * kBlock, (cell / columns) * kBlock, kBlock, kBlock, picture_,
@@ -79,28 +84,25 @@ public:
         }
     }
 
-    win16::sdl::NativeWindows& windows() { return *windows_; }
-
 private:
     HWND hwnd_;
     HDC dc_;
     HDC picture_;
     HBITMAP bitmap_;
     HGDIOBJ old_;
-    std::unique_ptr<win16::sdl::NativeWindows> windows_;
 };
 
 void BM_Present(benchmark::State& state, Frame frame) {
     Presenter presenter(static_cast<Depth>(state.range(0)));
-    const auto before = presenter.windows().painted();
+    const win16::sdl::PaintCounters before = sdl_host->paint_counters();
     int n = 0;
     for (auto _ : state) {
         presenter.draw(frame, n++);
         const auto start = std::chrono::steady_clock::now();
-        presenter.windows().sync();
+        host->present();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    const auto& after = presenter.windows().painted();
+    const win16::sdl::PaintCounters after = sdl_host->paint_counters();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["uploaded_px"] = static_cast<double>(after.pixels - before.pixels) / frames;
     state.counters["rects"] = static_cast<double>(after.rects - before.rects) / frames;
@@ -124,23 +126,25 @@ int main(int argc, char** argv) {
         std::puts("SKIP: DISPLAY is not set; start an X server (Xvfb :N -screen 0 1920x1080x24) and set DISPLAY=:N");
         return 0;
     }
-    // As the SDL host starts: plain window surfaces, no 3D renderer behind them.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "cannot open the display %s: %s\n", std::getenv("DISPLAY"), SDL_GetError());
+    sdl_host = win16_sdl_host_entry();
+    std::string error;
+    const std::unique_ptr<win16::host::Host> started = sdl_host->create_host("sdl_present_bench", &error);
+    if (!started) {
+        std::fprintf(stderr, "sdl_present_bench: %s\n", error.c_str());
         return 1;
     }
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        benchmark::AddCustomContext("x_screen", std::to_string(mode.w) + "x" + std::to_string(mode.h));
-        if (mode.w < kWidth || mode.h < kHeight) {
-            std::fprintf(stderr, "note: the X screen is %dx%d, smaller than the %dx%d window\n", mode.w, mode.h, kWidth,
-                         kHeight);
-        }
+    host = started.get();
+    win16::host::install(host);
+    const win16::sdl::ScreenSize screen = sdl_host->screen_size();
+    kWidth = screen.width;
+    kHeight = screen.height;
+    benchmark::AddCustomContext("x_screen", std::to_string(kWidth) + "x" + std::to_string(kHeight));
+    if (kWidth != 1920 || kHeight != 1080) {
+        std::fprintf(stderr, "note: the X screen is %dx%d; the figures are for 1920x1080\n", kWidth, kHeight);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    SDL_Quit();
+    win16::host::install(nullptr);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "win16/inspect.h"
 #include "win16/presentation.h"
 #include "win16/runtime.h"
+#include "win16/window_pixels.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ struct Screen {
         return GetTickCount() - start;
     }
 
-    const win16::gdi::Surface* surface() const { return win16::inspect::window(window)->surface; }
+    const win16::gdi::Surface* surface() const { return win16::user::window_surface(window); }
 
     HWND window;
     HDC dc;

@@ -38,15 +38,25 @@ const std::map<std::string, std::set<std::string>>& shared_headers() {
 const std::map<std::string, std::string>& public_header_owners() {
     static const std::map<std::string, std::string> owners{
         {"win16/types.h", "*"},  // the Win16 types: everyone's
-        {"win16/kernel.h", "kernel"},     {"win16/module.h", "kernel"},
-        {"win16/resources.h", "kernel"},  {"win16/runtime.h", "kernel"},
-        {"win16/display.h", "gdi"},       {"win16/gdi.h", "gdi"},
-        {"win16/presentation.h", "gdi"},  {"win16/window_surfaces.h", "gdi"},
-        {"win16/session.h", "session"},   {"win16/host.h", "host_contract"},
-        {"win16/inspect.h", "user"},      {"win16/messages.h", "user"},
-        {"win16/styles.h", "user"},       {"win16/user.h", "user"},
-        {"win16/us_keyboard.h", "user"},  {"windows.h", "user"},
-        {"win16/headless.h", "headless"}, {"win16/sdl_host_entry.h", "sdl"},
+        {"win16/kernel.h", "kernel"},
+        {"win16/module.h", "kernel"},
+        {"win16/resources.h", "kernel"},
+        {"win16/runtime.h", "kernel"},
+        {"win16/display.h", "gdi"},
+        {"win16/gdi.h", "gdi"},
+        {"win16/presentation.h", "gdi"},
+        {"win16/window_surfaces.h", "gdi"},
+        {"win16/session.h", "session"},
+        {"win16/host.h", "host_contract"},
+        {"win16/inspect.h", "user"},
+        {"win16/messages.h", "user"},
+        {"win16/styles.h", "user"},
+        {"win16/user.h", "user"},
+        {"win16/us_keyboard.h", "user"},
+        {"win16/window_pixels.h", "user"},
+        {"windows.h", "user"},
+        {"win16/headless.h", "headless"},
+        {"win16/sdl_host_entry.h", "sdl"},
         {"win16/entry.h", "entry"},
     };
     return owners;
@@ -234,13 +244,6 @@ std::optional<std::string> refusal(const Area& from, const Target& target) {
     return "\"" + target.spelled + "\" (" + target.name + ") belongs to " + where(to) + ", not to " + where(from);
 }
 
-// Benchmarks that still time a layer's insides through its own headers; each is to move onto
-// public headers, and none may be added.
-bool reaches_inside_for_now(const std::string& file, const std::string& spelled) {
-    return (file == "bench/pixel_kernels_bench.cpp" && spelled == "gdi/pixel_kernels.h") ||
-           (file == "bench/sdl_present_bench.cpp" && spelled == "host/sdl/native_windows.h");
-}
-
 bool is_source(const fs::path& p) {
     const std::string ext = p.extension().string();
     return ext == ".h" || ext == ".hpp" || ext == ".c" || ext == ".cc" || ext == ".cpp";
@@ -269,7 +272,6 @@ std::vector<Violation> check_tree(const fs::path& root) {
             std::smatch m;
             if (!std::regex_search(text, m, include_line)) continue;
             const Target target = resolve(root, file, m[2].str(), m[1].str() == "<");
-            if (reaches_inside_for_now(file, target.spelled)) continue;
             if (const auto why = refusal(from, target)) out.push_back({file, line, *why});
         }
     }

@@ -7,16 +7,9 @@
 #include <cstdint>
 
 #include "gdi/driver.h"
+#include "win16/display.h"
 
 namespace win16::gdi {
-
-enum class SimdPath { Scalar, Ssse3, Avx2 };
-
-// The widest path this processor can run; the one in use unless a test forced another.
-SimdPath best_simd_path();
-SimdPath simd_path();
-// Uses `path` from now on; false, changing nothing, when the processor cannot run it.
-bool use_simd_path(SimdPath path);
 
 // A ternary raster operation with a fixed pattern value, in the algebraic normal form that
 // costs the same for all 256: result = (constant ^ (with_dest & d) ^ (with_source & s) ^

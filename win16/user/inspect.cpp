@@ -30,7 +30,6 @@ WindowInfo describe(const Window& w) {
                       static_cast<std::int16_t>(o.y + user::height(w.rect))};
     info.client_w = user::width(w.client);
     info.client_h = user::height(w.client);
-    info.surface = w.surface;
     info.class_icon = w.window_class ? w.window_class->icon : HICON{};
     return info;
 }

@@ -4,6 +4,7 @@
 #include "user_fixture.h"
 #include "win16/display.h"
 #include "win16/gdi.h"
+#include "win16/window_pixels.h"
 
 namespace win16::user::testing {
 namespace {
@@ -111,10 +112,8 @@ TEST_F(Paint, ChildDrawsOnItsTopLevelSurfaceAtItsOffsetClippedToItself) {
     EXPECT_EQ(client_pixel(top, 19, 10), RGB(255, 255, 255)) << "clipped to the child";
     EXPECT_EQ(client_pixel(top, 50, 29), RGB(255, 255, 255));
     EXPECT_EQ(client_pixel(child, 0, 0), RGB(255, 0, 0));
-    auto info = inspect::window(top);
-    ASSERT_TRUE(info);
-    EXPECT_TRUE(info->surface);
-    EXPECT_FALSE(inspect::window(child)->surface) << "children have no surface of their own";
+    EXPECT_TRUE(user::window_surface(top));
+    EXPECT_FALSE(user::window_surface(child)) << "children have no surface of their own";
 }
 
 TEST_F(Paint, ParentInvalidationReachesChildrenUnlessItClipsThem) {

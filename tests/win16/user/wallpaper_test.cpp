@@ -12,6 +12,7 @@
 #include "win16/display.h"
 #include "win16/presentation.h"
 #include "win16/runtime.h"
+#include "win16/window_pixels.h"
 
 namespace win16::user::testing {
 namespace {
@@ -96,12 +97,7 @@ protected:
 
     // The screen as a screenshot composes it: the desktop, then the visible windows.
     static COLORREF screen_pixel(int x, int y) {
-        std::vector<gdi::Layer> layers;
-        const auto windows = inspect::top_level_windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-            if (it->visible && it->surface) layers.push_back({it->surface, it->outer.left, it->outer.top});
-        }
-        const gdi::RgbImage image = gdi::compose_screen(layers);
+        const gdi::RgbImage image = user::screen_image();
         const std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
         return RGB(p[0], p[1], p[2]);
     }

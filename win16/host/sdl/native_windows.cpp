@@ -12,6 +12,7 @@
 #include "win16/inspect.h"
 #include "win16/presentation.h"
 #include "win16/user.h"
+#include "win16/window_pixels.h"
 
 namespace win16::sdl {
 
@@ -132,17 +133,18 @@ void NativeWindows::place(Native& native, const RECT& outer) {
 // surface, and hands the desktop only those rectangles; all of it when the window's native
 // pixels may be stale or gone.
 void NativeWindows::paint(Native& native, const inspect::WindowInfo& window) {
-    if (!window.surface) return;
+    const gdi::Surface* surface = user::window_surface(window.hwnd);
+    if (!surface) return;
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
     if (!target) {
         native.repaint_whole = true;
         return;
     }
-    const gdi::SurfaceChanges changes = gdi::take_surface_changes(window.surface);
+    const gdi::SurfaceChanges changes = gdi::take_surface_changes(surface);
     const bool whole = changes.whole || native.repaint_whole || target != native.painted_surface ||
                        target->w != native.painted_w || target->h != native.painted_h ||
                        !same_rect(native.painted_at, window.outer);
-    const gdi::SurfacePixels pixels = gdi::surface_pixels(window.surface);
+    const gdi::SurfacePixels pixels = gdi::surface_pixels(surface);
     const int width = std::min(pixels.width, target->w);
     const int height = std::min(pixels.height, target->h);
     upload_.clear();

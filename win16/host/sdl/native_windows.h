@@ -13,6 +13,7 @@
 #include "win16/inspect.h"
 #include "host/sdl/screen_hold.h"
 #include "host/sdl/x_window_manager.h"
+#include "win16/sdl_host_entry.h"
 #include "win16/types.h"
 
 namespace win16::sdl {
@@ -50,14 +51,8 @@ public:
     // Shows our cursor's shape and visibility now, without a whole sync.
     void sync_cursor();
 
-    // What syncs have shown so far: each upload is one window's changed rectangles (or all
-    // of it), converted and handed to the desktop.
-    struct PaintCounters {
-        std::uint64_t uploads = 0;
-        std::uint64_t whole_uploads = 0;
-        std::uint64_t rects = 0;
-        std::uint64_t pixels = 0;
-    };
+    // What syncs have shown so far.
+    using PaintCounters = sdl::PaintCounters;
     const PaintCounters& painted() const { return painted_; }
 
     // Where the pointer is in screen coordinates, wherever it is on the desktop.

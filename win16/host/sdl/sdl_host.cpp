@@ -128,6 +128,8 @@ public:
         last_present_ = SDL_GetTicks64();
     }
 
+    const PaintCounters& painted() const { return windows_.painted(); }
+
     std::optional<POINT> pointer_position() override {
         if (gone_) return std::nullopt;
         return windows_.pointer();
@@ -512,6 +514,8 @@ std::unique_ptr<host::Host> create_host(const std::string& program_name, std::st
 }
 
 ScreenSize screen_size() { return the_screen; }
+
+PaintCounters paint_counters() { return running_host ? running_host->painted() : PaintCounters{}; }
 
 std::string desktop_name() {
     const char* driver_name = SDL_GetCurrentVideoDriver();

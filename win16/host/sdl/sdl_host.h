@@ -21,4 +21,7 @@ ScreenSize screen_size();
 // graphical sessions of one user apart; valid once create_host succeeded.
 std::string desktop_name();
 
+// What the running host has shown so far; all 0 when none runs.
+PaintCounters paint_counters();
+
 }  // namespace win16::sdl

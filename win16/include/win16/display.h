@@ -29,6 +29,15 @@ const Mode& mode();
 
 namespace win16::gdi {
 
+// The processor paths of the pixel loops behind DIB conversion, raster operations and
+// colour matching. Each gives the same pixels; the widest the processor runs is used unless
+// a test or benchmark forces another, to compare them.
+enum class SimdPath { Scalar, Ssse3, Avx2 };
+SimdPath best_simd_path();
+SimdPath simd_path();
+// Uses `path` from now on; false, changing nothing, when the processor cannot run it.
+bool use_simd_path(SimdPath path);
+
 struct ObjectCounts {
     std::size_t dc = 0;
     std::size_t bitmap = 0;

@@ -11,10 +11,6 @@
 #include "win16/host.h"
 #include "win16/types.h"
 
-namespace win16::gdi {
-class Surface;
-}
-
 namespace win16::user {
 
 // Input from a host: routed to the capture, focus or pointer window as Windows does.
@@ -51,8 +47,7 @@ struct WindowInfo {
     RECT outer{0, 0, 0, 0};  // screen coordinates
     int client_w = 0;
     int client_h = 0;
-    const gdi::Surface* surface = nullptr;  // top-level windows only
-    HICON class_icon;                       // the icon its class was registered with, or 0
+    HICON class_icon;  // the icon its class was registered with, or 0
 };
 
 std::vector<WindowInfo> top_level_windows();    // top of the z-order first

@@ -3,6 +3,7 @@
 // headless run loads no desktop library. What main() finds in it is this table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,15 @@ struct ScreenSize {
     int height = 0;
 };
 
+// What the host has shown so far: each upload is one window's changed rectangles (or all
+// of it), converted and handed to the desktop.
+struct PaintCounters {
+    std::uint64_t uploads = 0;
+    std::uint64_t whole_uploads = 0;
+    std::uint64_t rects = 0;
+    std::uint64_t pixels = 0;
+};
+
 struct HostEntry {
     // Starts SDL's video; nullptr with a message when there is no display to show on.
     std::unique_ptr<host::Host> (*create_host)(const std::string& program_name, std::string* error);
@@ -22,6 +32,8 @@ struct HostEntry {
     ScreenSize (*screen_size)();
     // The desktop the windows appear on ("x11 :0"); valid once create_host succeeded.
     std::string (*desktop_name)();
+    // The running host's counts (all 0 when none runs), to measure what a frame costs.
+    PaintCounters (*paint_counters)();
 };
 
 }  // namespace win16::sdl

@@ -13,6 +13,7 @@
 #include "win16/display.h"
 #include "win16/inspect.h"
 #include "win16/presentation.h"
+#include "win16/window_pixels.h"
 #include "root_reader.h"
 #include "x_server.h"
 
@@ -123,7 +124,7 @@ protected:
         return 0;
     }
 
-    const gdi::Surface* surface_of(HWND hwnd) { return inspect::window(hwnd)->surface; }
+    const gdi::Surface* surface_of(HWND hwnd) { return user::window_surface(hwnd); }
 
     // The screen where the window lies, against its surface as seen now.
     std::string screen_against_surface(HWND hwnd, int left = kLeft, int top = kTop) {
