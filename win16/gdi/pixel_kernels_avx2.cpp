@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-#include <vector>
+#include "gdi/nearest_colors_frame.h"
+#include "gdi/rop_prefetch.h"
 
 #define VMR_AVX2 __attribute__((target("avx2")))
 
@@ -151,17 +152,6 @@ VMR_AVX2 __m256i rop(const RopVectors& k, __m256i s, __m256i d) {
     return _mm256_and_si256(r, k.mask);
 }
 
-// Both rows are asked for eight lines ahead: with two streams read and one written, the
-// prefetchers alone left a copy out of the cache a fifth slower.
-constexpr std::size_t kRopAhead = 512;
-
-// Past the end of a row the address may lie outside any buffer: it is formed as a number,
-// and a prefetch of it is only a hint.
-void prefetch_ahead(const std::uint8_t* src, const std::uint8_t* dest) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) + kRopAhead));
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(dest) + kRopAhead), 1);
-}
-
 VMR_AVX2 void rop_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms) {
     const RopVectors k = rop_vectors(terms);
     std::size_t i = 0;
@@ -181,7 +171,7 @@ VMR_AVX2 void rop_dest_row(std::uint8_t* dest, std::size_t bytes, const RopTerms
     const __m256i zero = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 64 <= bytes; i += 64) {
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(dest + i) + kRopAhead), 1);
+        prefetch_dest_ahead(dest + i);
         const __m256i r0 = rop(k, zero, load256(dest + i));
         const __m256i r1 = rop(k, zero, load256(dest + i + 32));
         store256(dest + i, r0);
@@ -191,48 +181,35 @@ VMR_AVX2 void rop_dest_row(std::uint8_t* dest, std::size_t bytes, const RopTerms
     scalar_kernels().rop_dest_row(dest + i, bytes - i, terms);
 }
 
-// As the SSSE3 form: one red and green at a time, its 32 blues in four registers.
-VMR_AVX2 void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
-    std::vector<std::int32_t> blue(static_cast<std::size_t>(count) * 32);
+// The 32 blues of one red and green in four registers.
+VMR_AVX2 void nearest_blues(const std::int32_t* red_green, const std::int32_t* blue, int count, std::uint8_t* out) {
+    __m256i best[4];
+    __m256i index[4];
+    for (int v = 0; v < 4; ++v) {
+        best[v] = _mm256_set1_epi32(0x7FFFFFFF);
+        index[v] = _mm256_setzero_si256();
+    }
     for (int i = 0; i < count; ++i) {
-        for (int b = 0; b < 32; ++b) {
-            const int db = expand5(static_cast<unsigned>(b)) - colors[i].b;
-            blue[static_cast<std::size_t>(i) * 32 + static_cast<std::size_t>(b)] = db * db;
-        }
-    }
-    std::vector<std::int32_t> red_green(static_cast<std::size_t>(count));
-    for (unsigned rg = 0; rg < 1024; ++rg) {
-        const int r = expand5(rg >> 5);
-        const int g = expand5(rg & 31);
-        for (int i = 0; i < count; ++i) {
-            const int dr = r - colors[i].r;
-            const int dg = g - colors[i].g;
-            red_green[static_cast<std::size_t>(i)] = dr * dr + dg * dg;
-        }
-        __m256i best[4];
-        __m256i index[4];
+        const __m256i base = _mm256_set1_epi32(red_green[i]);
+        const __m256i which = _mm256_set1_epi32(i);
+        const std::int32_t* row = blue + static_cast<std::size_t>(i) * 32;
         for (int v = 0; v < 4; ++v) {
-            best[v] = _mm256_set1_epi32(0x7FFFFFFF);
-            index[v] = _mm256_setzero_si256();
+            const __m256i d = _mm256_add_epi32(base, load256(row + 8 * v));
+            const __m256i nearer = _mm256_cmpgt_epi32(best[v], d);
+            best[v] = _mm256_min_epi32(best[v], d);
+            index[v] = _mm256_blendv_epi8(index[v], which, nearer);
         }
-        for (int i = 0; i < count; ++i) {
-            const __m256i base = _mm256_set1_epi32(red_green[static_cast<std::size_t>(i)]);
-            const __m256i which = _mm256_set1_epi32(i);
-            const std::int32_t* row = blue.data() + static_cast<std::size_t>(i) * 32;
-            for (int v = 0; v < 4; ++v) {
-                const __m256i d = _mm256_add_epi32(base, load256(row + 8 * v));
-                const __m256i nearer = _mm256_cmpgt_epi32(best[v], d);
-                best[v] = _mm256_min_epi32(best[v], d);
-                index[v] = _mm256_blendv_epi8(index[v], which, nearer);
-            }
-        }
-        // Packing works within halves: the words come out as 0-3 4-7 ... of each half in
-        // turn, which one permutation puts back in order.
-        const __m256i words01 = _mm256_packs_epi32(index[0], index[1]);
-        const __m256i words23 = _mm256_packs_epi32(index[2], index[3]);
-        const __m256i bytes = _mm256_packus_epi16(words01, words23);
-        store256(out + rg * 32, _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
     }
+    // Packing works within halves: the words come out as 0-3 4-7 ... of each half in turn,
+    // which one permutation puts back in order.
+    const __m256i words01 = _mm256_packs_epi32(index[0], index[1]);
+    const __m256i words23 = _mm256_packs_epi32(index[2], index[3]);
+    const __m256i bytes = _mm256_packus_epi16(words01, words23);
+    store256(out, _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+}
+
+VMR_AVX2 void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
+    search_nearest_colors<nearest_blues>(colors, count, out);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-#include <vector>
+#include "gdi/nearest_colors_frame.h"
+#include "gdi/rop_prefetch.h"
 
 #define VMR_SSSE3 __attribute__((target("ssse3")))
 
@@ -134,16 +135,6 @@ VMR_SSSE3 RopVectors rop_vectors(const RopTerms& t) {
     return RopVectors{splat(t.constant), splat(t.with_dest), splat(t.with_source), splat(t.with_both), splat(t.mask)};
 }
 
-// Both rows are asked for eight lines ahead, as in the AVX2 form.
-constexpr std::size_t kRopAhead = 512;
-
-// Past the end of a row the address may lie outside any buffer: it is formed as a number,
-// and a prefetch of it is only a hint.
-void prefetch_ahead(const std::uint8_t* src, const std::uint8_t* dest) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(src) + kRopAhead));
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(dest) + kRopAhead), 1);
-}
-
 VMR_SSSE3 void rop_row(std::uint8_t* dest, const std::uint8_t* src, std::size_t bytes, const RopTerms& terms) {
     const RopVectors k = rop_vectors(terms);
     std::size_t i = 0;
@@ -172,51 +163,37 @@ VMR_SSSE3 void rop_dest_row(std::uint8_t* dest, std::size_t bytes, const RopTerm
     scalar_kernels().rop_dest_row(dest + i, bytes - i, terms);
 }
 
-// For one red and green, the 32 blues at once: the red and green part of the distance is
-// one number for each colour, the blue part comes from a table. A colour replaces the best
-// so far only when strictly nearer, so the first of equals stays, as in the scalar search.
-VMR_SSSE3 void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
-    std::vector<std::int32_t> blue(static_cast<std::size_t>(count) * 32);
+// The 32 blues of one red and green in eight registers. SSSE3 has no 32-bit minimum or
+// blend: the nearer lanes are picked by masks.
+VMR_SSSE3 void nearest_blues(const std::int32_t* red_green, const std::int32_t* blue, int count, std::uint8_t* out) {
+    __m128i best[8];
+    __m128i index[8];
+    for (int v = 0; v < 8; ++v) {
+        best[v] = _mm_set1_epi32(0x7FFFFFFF);
+        index[v] = _mm_setzero_si128();
+    }
     for (int i = 0; i < count; ++i) {
-        for (int b = 0; b < 32; ++b) {
-            const int db = expand5(static_cast<unsigned>(b)) - colors[i].b;
-            blue[static_cast<std::size_t>(i) * 32 + static_cast<std::size_t>(b)] = db * db;
-        }
-    }
-    std::vector<std::int32_t> red_green(static_cast<std::size_t>(count));
-    for (unsigned rg = 0; rg < 1024; ++rg) {
-        const int r = expand5(rg >> 5);
-        const int g = expand5(rg & 31);
-        for (int i = 0; i < count; ++i) {
-            const int dr = r - colors[i].r;
-            const int dg = g - colors[i].g;
-            red_green[static_cast<std::size_t>(i)] = dr * dr + dg * dg;
-        }
-        __m128i best[8];
-        __m128i index[8];
+        const __m128i base = _mm_set1_epi32(red_green[i]);
+        const __m128i which = _mm_set1_epi32(i);
+        const auto* row = reinterpret_cast<const __m128i*>(blue + static_cast<std::size_t>(i) * 32);
         for (int v = 0; v < 8; ++v) {
-            best[v] = _mm_set1_epi32(0x7FFFFFFF);
-            index[v] = _mm_setzero_si128();
+            const __m128i d = _mm_add_epi32(base, _mm_loadu_si128(row + v));
+            const __m128i nearer = _mm_cmpgt_epi32(best[v], d);
+            best[v] = _mm_or_si128(_mm_and_si128(nearer, d), _mm_andnot_si128(nearer, best[v]));
+            index[v] = _mm_or_si128(_mm_and_si128(nearer, which), _mm_andnot_si128(nearer, index[v]));
         }
-        for (int i = 0; i < count; ++i) {
-            const __m128i base = _mm_set1_epi32(red_green[static_cast<std::size_t>(i)]);
-            const __m128i which = _mm_set1_epi32(i);
-            const auto* row = reinterpret_cast<const __m128i*>(blue.data() + static_cast<std::size_t>(i) * 32);
-            for (int v = 0; v < 8; ++v) {
-                const __m128i d = _mm_add_epi32(base, _mm_loadu_si128(row + v));
-                const __m128i nearer = _mm_cmpgt_epi32(best[v], d);
-                best[v] = _mm_or_si128(_mm_and_si128(nearer, d), _mm_andnot_si128(nearer, best[v]));
-                index[v] = _mm_or_si128(_mm_and_si128(nearer, which), _mm_andnot_si128(nearer, index[v]));
-            }
-        }
-        const __m128i w0 = _mm_packs_epi32(index[0], index[1]);
-        const __m128i w1 = _mm_packs_epi32(index[2], index[3]);
-        const __m128i w2 = _mm_packs_epi32(index[4], index[5]);
-        const __m128i w3 = _mm_packs_epi32(index[6], index[7]);
-        auto* o = reinterpret_cast<__m128i*>(out + rg * 32);
-        _mm_storeu_si128(o, _mm_packus_epi16(w0, w1));
-        _mm_storeu_si128(o + 1, _mm_packus_epi16(w2, w3));
     }
+    const __m128i w0 = _mm_packs_epi32(index[0], index[1]);
+    const __m128i w1 = _mm_packs_epi32(index[2], index[3]);
+    const __m128i w2 = _mm_packs_epi32(index[4], index[5]);
+    const __m128i w3 = _mm_packs_epi32(index[6], index[7]);
+    auto* o = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(o, _mm_packus_epi16(w0, w1));
+    _mm_storeu_si128(o + 1, _mm_packus_epi16(w2, w3));
+}
+
+VMR_SSSE3 void nearest_colors(const Rgb* colors, int count, std::uint8_t* out) {
+    search_nearest_colors<nearest_blues>(colors, count, out);
 }
 
 }  // namespace
