@@ -6,15 +6,12 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
+#include "idle_run.h"
 #include "win16/display.h"
 #include "win16/headless.h"
 #include "win16/runtime.h"
@@ -80,34 +77,14 @@ void BM_IdleWaitRealClock(benchmark::State& state) {
     }
     host::install(nullptr);
 
-    const auto& counters = host->counters();
-    state.counters["seconds"] = idle_seconds;
-    state.counters["wakeups"] = static_cast<double>(counters.waits);
-    state.counters["wakeups_per_s"] = static_cast<double>(counters.waits) / idle_seconds;
+    bench::report_rest(state, idle_seconds, static_cast<long long>(host->counters().waits), cpu);
     state.counters["timer_ticks"] = timer_ticks;
-    state.counters["cpu_ms"] = cpu * 1000.0;
-    state.counters["cpu_percent"] = cpu / idle_seconds * 100.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Our own flag goes before the library sees the rest.
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0) {
-            idle_seconds = std::max(1, std::atoi(argv[i] + 15));
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    int rest_count = static_cast<int>(rest.size());
-    benchmark::RegisterBenchmark("BM_IdleWaitRealClock", BM_IdleWaitRealClock)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kSecond);
-    benchmark::Initialize(&rest_count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_once("BM_IdleWaitRealClock", BM_IdleWaitRealClock,
+                           bench::take_idle_seconds(argc, argv, &idle_seconds));
 }

@@ -13,121 +13,31 @@
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "idle_run.h"
+#include "program_process.h"
+#include "x_session.h"
 
 namespace {
 
 int idle_seconds = 60;
 std::string mode = "watching";
 
-using Clock = std::chrono::steady_clock;
-
-// A child process, ended (and waited for) when this goes.
-class Child {
-public:
-    Child() = default;
-    explicit Child(pid_t pid) : pid_(pid) {}
-    Child(Child&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
-    Child& operator=(Child&& other) noexcept {
-        std::swap(pid_, other.pid_);
-        return *this;
-    }
-    ~Child() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-};
-
-// Starts `argv` with `environment` added, its output thrown away.
-Child spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-    const pid_t pid = ::fork();
-    if (pid != 0) return Child(pid);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    for (const std::string& e : environment) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-}
-
-// Xvfb on a display number it picks itself; the number, or nullopt.
-std::optional<int> start_xvfb(Child* server) {
-    int ready[2];
-    if (::pipe(ready) != 0) return std::nullopt;
-    *server = spawn(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
-        {});
-    ::close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(ready[0]);
-    if (number.empty()) return std::nullopt;
-    return std::atoi(number.c_str());
-}
-
-// Any viewable window whose name is `name`, or, with an empty name, one that covers the
-// whole screen.
-bool find_window(Display* display, Window under, const std::string& name) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return false;
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (name.empty()) {
-            found = attributes.width >= DisplayWidth(display, DefaultScreen(display)) &&
-                    attributes.height >= DisplayHeight(display, DefaultScreen(display));
-            continue;
-        }
-        char* window_name = nullptr;
-        if (XFetchName(display, children[i], &window_name) && window_name) {
-            found = name == window_name;
-            XFree(window_name);
-        }
-        found = found || find_window(display, children[i], name);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-bool wait_for_window(Display* display, const std::string& name, std::chrono::seconds patience) {
-    const auto give_up = Clock::now() + patience;
-    while (Clock::now() < give_up) {
-        if (find_window(display, DefaultRootWindow(display), name)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
+using bench::Child;
+using bench::Scratch;
+using bench::spawn;
+using bench::wait_for_window;
 
 struct Usage {
     double cpu_seconds = 0;
@@ -153,7 +63,7 @@ Usage usage_of(pid_t pid) {
 
 void BM_SdlIdle(benchmark::State& state) {
     Child server;
-    const auto number = start_xvfb(&server);
+    const auto number = bench::start_xvfb(&server);
     if (!number) {
         state.SkipWithError("Xvfb did not start");
         return;
@@ -165,24 +75,25 @@ void BM_SdlIdle(benchmark::State& state) {
         return;
     }
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vmr_sdl_idle_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "windows");
-    std::filesystem::create_directories(dir / "runtime");
-    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    const Scratch scratch("vmr_sdl_idle_");
+    if (!scratch.ok()) {
+        state.SkipWithError("no scratch directory");
+        XCloseDisplay(display);
+        return;
+    }
     // The selected photo, so that nothing is cycled: a still photo, as a person leaves it.
-    if (mode == "blanked") std::ofstream(dir / "windows" / "WIN.INI") << "[Vistamere]\r\nDISPLAY=2005\r\n";
-    Child program = spawn(
-        {VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + (dir / "windows").string()},
-        {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + (dir / "runtime").string()});
+    if (mode == "blanked") std::ofstream(scratch.windows() / "WIN.INI") << "[Vistamere]\r\nDISPLAY=2005\r\n";
+    Child program(
+        spawn({VMR_EXECUTABLE, "--host=sdl", "--windows-dir=" + scratch.windows().string()},
+              {"DISPLAY=" + display_name, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + scratch.runtime().string()}));
 
-    bool ready = wait_for_window(display, "Vistamere", std::chrono::seconds(30));
+    bool ready = wait_for_window(display, "Vistamere", std::chrono::seconds(30)) != 0;
     if (ready && mode == "blanked") {
         // The blank-now corner: the program blanks at its next tick, the pointer at rest.
         XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0,
                      DisplayWidth(display, DefaultScreen(display)) - 1, 0);
         XSync(display, False);
-        ready = wait_for_window(display, "", std::chrono::seconds(30));
+        ready = wait_for_window(display, "", std::chrono::seconds(30)) != 0;
         if (!ready) state.SkipWithError("the program did not blank with the pointer on the top-right pixel");
     } else if (!ready) {
         state.SkipWithError("the program's main window did not appear");
@@ -198,19 +109,12 @@ void BM_SdlIdle(benchmark::State& state) {
             used.cpu_seconds = after.cpu_seconds - before.cpu_seconds;
             used.switches = after.switches - before.switches;
         }
-        state.counters["seconds"] = idle_seconds;
-        state.counters["wakeups"] = static_cast<double>(used.switches);
-        state.counters["wakeups_per_s"] = static_cast<double>(used.switches) / idle_seconds;
-        state.counters["cpu_ms"] = used.cpu_seconds * 1000.0;
-        state.counters["cpu_percent"] = used.cpu_seconds / idle_seconds * 100.0;
+        bench::report_rest(state, idle_seconds, used.switches, used.cpu_seconds);
     } else {
         for (auto _ : state) {
         }
     }
     XCloseDisplay(display);
-    program = Child();
-    server = Child();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -218,26 +122,16 @@ void BM_SdlIdle(benchmark::State& state) {
 int main(int argc, char** argv) {
     // Our own flags go before the library sees the rest.
     std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0) {
-            idle_seconds = std::max(1, std::atoi(argv[i] + 15));
-        } else if (std::strncmp(argv[i], "--mode=", 7) == 0) {
-            mode = argv[i] + 7;
+    for (char* flag : bench::take_idle_seconds(argc, argv, &idle_seconds)) {
+        if (std::strncmp(flag, "--mode=", 7) == 0) {
+            mode = flag + 7;
         } else {
-            rest.push_back(argv[i]);
+            rest.push_back(flag);
         }
     }
     if (mode != "watching" && mode != "blanked") {
         std::fprintf(stderr, "sdl_idle_bench: --mode must be watching or blanked, not '%s'\n", mode.c_str());
         return 2;
     }
-    int rest_count = static_cast<int>(rest.size());
-    benchmark::RegisterBenchmark(("BM_SdlIdle/" + mode).c_str(), BM_SdlIdle)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kSecond);
-    benchmark::Initialize(&rest_count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_once("BM_SdlIdle/" + mode, BM_SdlIdle, rest);
 }
