@@ -28,7 +28,6 @@
 
 namespace {
 
-using bench::Child;
 using bench::end;
 using bench::Scratch;
 using bench::spawn;
@@ -141,20 +140,14 @@ bool set_scene(Display* display, const std::string& display_name, Scene scene) {
 
 void BM_CloseSdl(benchmark::State& state) {
     const auto scene = static_cast<Scene>(state.range(0));
-    Child server;
-    const auto number = bench::start_xvfb(&server);
-    if (!number) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
-    const std::string display_name = ":" + std::to_string(*number);
-    Display* display = XOpenDisplay(display_name.c_str());
+    const bench::XSession x;
     const Scratch scratch("vmr-close-");
-    if (!display || !scratch.ok()) {
-        state.SkipWithError(display ? "no scratch directory" : "the X server does not answer");
-        if (display) XCloseDisplay(display);
+    if (x.error() || !scratch.ok()) {
+        state.SkipWithError(x.error() ? x.error() : "no scratch directory");
         return;
     }
+    Display* display = x.display();
+    const std::string& display_name = x.name();
     double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -184,7 +177,6 @@ void BM_CloseSdl(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["max_ms"] = slowest;
-    XCloseDisplay(display);
 }
 
 BENCHMARK(BM_CloseHeadless)

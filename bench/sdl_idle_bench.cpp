@@ -62,25 +62,14 @@ Usage usage_of(pid_t pid) {
 }
 
 void BM_SdlIdle(benchmark::State& state) {
-    Child server;
-    const auto number = bench::start_xvfb(&server);
-    if (!number) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
-    const std::string display_name = ":" + std::to_string(*number);
-    Display* display = XOpenDisplay(display_name.c_str());
-    if (!display) {
-        state.SkipWithError("the X server does not answer");
-        return;
-    }
-
+    const bench::XSession x;
     const Scratch scratch("vmr_sdl_idle_");
-    if (!scratch.ok()) {
-        state.SkipWithError("no scratch directory");
-        XCloseDisplay(display);
+    if (x.error() || !scratch.ok()) {
+        state.SkipWithError(x.error() ? x.error() : "no scratch directory");
         return;
     }
+    Display* display = x.display();
+    const std::string& display_name = x.name();
     // The selected photo, so that nothing is cycled: a still photo, as a person leaves it.
     if (mode == "blanked") std::ofstream(scratch.windows() / "WIN.INI") << "[Vistamere]\r\nDISPLAY=2005\r\n";
     Child program(
@@ -114,7 +103,6 @@ void BM_SdlIdle(benchmark::State& state) {
         for (auto _ : state) {
         }
     }
-    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -16,21 +14,44 @@
 
 namespace bench {
 
-// Starts Xvfb into `server`; its display number, or nullopt.
-inline std::optional<int> start_xvfb(Child* server) {
-    int ready[2];
-    if (::pipe(ready) != 0) return std::nullopt;
-    *server = Child(spawn(
-        {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"},
-        {}));
-    ::close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(ready[0]);
-    if (number.empty()) return std::nullopt;
-    return std::atoi(number.c_str());
-}
+// Xvfb on a display number it picks itself, and a connection to it; both end when this goes.
+class XSession {
+public:
+    XSession() {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        server_ = Child(spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
+                               "-noreset", "-nolisten", "tcp"},
+                              {}));
+        ::close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        if (number.empty()) return;
+        name_ = ":" + number;
+        display_ = XOpenDisplay(name_.c_str());
+    }
+    ~XSession() {
+        if (display_) XCloseDisplay(display_);
+    }
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Why there is no session, or null.
+    const char* error() const {
+        if (name_.empty()) return "Xvfb did not start";
+        return display_ ? nullptr : "the X server does not answer";
+    }
+    Display* display() const { return display_; }
+    // The display's name, as DISPLAY holds it.
+    const std::string& name() const { return name_; }
+
+private:
+    Child server_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
 
 // The viewable window named `name` under `under`, or, with an empty name, a window of the
 // root's that covers the whole screen; 0 when there is none.
