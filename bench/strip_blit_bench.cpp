@@ -10,7 +10,7 @@
 
 #include "win16/display.h"
 #include "win16/presentation.h"
-#include "win16/window_surfaces.h"
+#include "window_screen.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ enum class Frame { Strip, Blocks, Whole };
 // A window surface with its DC, and a picture in a memory DC to copy from.
 class Screen {
 public:
-    explicit Screen(win16::display::Depth depth) {
-        win16::display::configure(win16::display::Mode{kWidth, kHeight, depth});
-        surface_ = win16::gdi::create_surface(kWidth, kHeight);
-        const win16::gdi::DcTarget target{surface_, POINT{0, 0}, RECT{0, 0, kWidth, kHeight}};
-        dc_ = win16::gdi::open_window_dc(kWindow, target);
+    explicit Screen(win16::display::Depth depth) : screen_(kWidth, kHeight, depth), dc_(screen_.dc()) {
         picture_ = CreateCompatibleDC(dc_);
         bitmap_ = CreateCompatibleBitmap(dc_, kWidth, kHeight);
         old_ = SelectObject(picture_, bitmap_);
@@ -39,8 +35,6 @@ public:
         SelectObject(picture_, old_);
         DeleteDC(picture_);
         DeleteObject(bitmap_);
-        win16::gdi::close_window_dc(kWindow, dc_);
-        win16::gdi::destroy_surface(surface_);
     }
 
     // Copies frame `n` of the kind asked; returns the area it covers, in pixels.
@@ -70,19 +64,11 @@ public:
         return 0;
     }
 
-    // The area the surface's changes name since they were last taken (the rectangles may
-    // overlap: this is what a host would convert).
-    std::int64_t take_changed_area() {
-        const win16::gdi::SurfaceChanges changes = win16::gdi::take_surface_changes(surface_);
-        if (changes.whole) return std::int64_t{kWidth} * kHeight;
-        std::int64_t area = 0;
-        for (const auto& r : changes.rects) area += std::int64_t{r.right - r.left} * (r.bottom - r.top);
-        return area;
-    }
+    // The area the surface's changes name since they were last taken.
+    std::int64_t take_changed_area() { return screen_.take_changed_area(); }
 
 private:
-    static constexpr HWND kWindow = HWND(WORD{1});
-    win16::gdi::Surface* surface_ = nullptr;
+    bench::WindowScreen screen_;
     HDC dc_;
     HDC picture_;
     HBITMAP bitmap_;
