@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/sdl/surface_pixels.h"
+#include "host/sdl/x_properties.h"
 #include "win16/presentation.h"
 
 namespace win16::sdl {
@@ -36,23 +37,6 @@ unsigned long place(std::uint32_t value8, unsigned long mask) {
     const int shift = lowest_bit(mask);
     const unsigned long width_mask = mask >> shift;
     return ((value8 * width_mask + 127) / 255) << shift;
-}
-
-// The pixmap a root property names, or 0.
-Pixmap root_pixmap(Display* display, Window root, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    Pixmap pixmap = 0;
-    if (XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &count, &after, &data) ==
-            Success &&
-        type == XA_PIXMAP && format == 32 && count == 1 && data) {
-        pixmap = *reinterpret_cast<Pixmap*>(data);
-    }
-    if (data) XFree(data);
-    return pixmap;
 }
 
 // The desktop's pixels as an image of the root's visual; null when the visual is not a
@@ -126,8 +110,8 @@ bool set_root_background(const gdi::Surface* desktop, const std::string& display
     // only for it: ending that client frees it.
     const Atom xroot = XInternAtom(display, "_XROOTPMAP_ID", False);
     const Atom esetroot = XInternAtom(display, "ESETROOT_PMAP_ID", False);
-    const Pixmap earlier = root_pixmap(display, root, xroot);
-    if (earlier != 0 && earlier == root_pixmap(display, root, esetroot)) XKillClient(display, earlier);
+    const Pixmap earlier = id_property(display, root, xroot, XA_PIXMAP);
+    if (earlier != 0 && earlier == id_property(display, root, esetroot, XA_PIXMAP)) XKillClient(display, earlier);
 
     XChangeProperty(display, root, xroot, XA_PIXMAP, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pixmap), 1);

@@ -6,28 +6,13 @@
 
 #include <algorithm>
 
+#include "host/sdl/x_properties.h"
+
 namespace win16::sdl {
 
 namespace {
 
 constexpr int kOutlineWidth = 4;
-
-// The window a WINDOW property names, or 0.
-Window window_property(Display* display, Window window, Atom property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    Window named = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
-            Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data) {
-        named = *reinterpret_cast<Window*>(data);
-    }
-    if (data) XFree(data);
-    return named;
-}
 
 // A check window left behind by a manager that ended answers BadWindow: that is no error
 // of ours, and no one else's handler should see it.
@@ -61,12 +46,12 @@ void set_window_hints(Display* display, unsigned long window, const std::vector<
 
 bool window_manager_running(Display* display) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    const Window named = window_property(display, DefaultRootWindow(display), check);
+    const Window named = id_property(display, DefaultRootWindow(display), check, XA_WINDOW);
     if (!named) return false;
     XSync(display, False);
     bad_window_seen = false;
     const auto previous = XSetErrorHandler(note_bad_window);
-    const Window itself = window_property(display, named, check);
+    const Window itself = id_property(display, named, check, XA_WINDOW);
     XSync(display, False);
     XSetErrorHandler(previous);
     return !bad_window_seen && itself == named;
