@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "jpeg_memory_source.h"
 #include "sorndec.h"
 
 namespace sorndec {
@@ -89,34 +90,6 @@ void on_progress(j_common_ptr cinfo) {
     if (trap.watch->work(decompress->image_width)) leave(cinfo, SORNDEC_ERR_ABORTED);
 }
 
-// --- the source: the file's bytes, then a made-up end marker, as libjpeg's own memory
-// source does, but noticed ---------------------------------------------------------------
-
-const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
-
-void init_source(j_decompress_ptr) {}
-
-boolean fill_input_buffer(j_decompress_ptr cinfo) {
-    on_data_run_out(cinfo);
-    cinfo->src->next_input_byte = kEndOfImage;
-    cinfo->src->bytes_in_buffer = sizeof kEndOfImage;
-    return 1;
-}
-
-void skip_input_data(j_decompress_ptr cinfo, long count) {
-    if (count <= 0) return;
-    jpeg_source_mgr* src = cinfo->src;
-    if (static_cast<std::size_t>(count) > src->bytes_in_buffer) {
-        // Past the end: all that is left to read is the end marker.
-        fill_input_buffer(cinfo);
-        return;
-    }
-    src->next_input_byte += count;
-    src->bytes_in_buffer -= static_cast<std::size_t>(count);
-}
-
-void term_source(j_decompress_ptr) {}
-
 // --- Adobe CMYK: inverted ink values, so each channel times K is the light left --------
 
 inline BYTE times(unsigned value, unsigned k) {
@@ -159,13 +132,7 @@ JpegStream::JpegStream(const BYTE* data, std::size_t size, AbortWatch& watch) {
     trap_.base.errors.emit_message = on_message;
     trap_.base.errors.output_message = say_nothing;
     trap_.progress.progress_monitor = on_progress;
-    trap_.source.init_source = init_source;
-    trap_.source.fill_input_buffer = fill_input_buffer;
-    trap_.source.skip_input_data = skip_input_data;
-    trap_.source.resync_to_restart = jpeg_resync_to_restart;
-    trap_.source.term_source = term_source;
-    trap_.source.next_input_byte = data;
-    trap_.source.bytes_in_buffer = size;
+    jpeg_source::read_from_memory<on_data_run_out>(trap_.source, data, size);
     trap_.watch = &watch;
     // Creation itself can fail (out of memory); the trap is armed before it.
     if (setjmp(trap_.base.jump)) {

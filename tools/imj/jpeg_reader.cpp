@@ -9,6 +9,7 @@
 
 #include "exif_orientation.h"
 #include "input_limits.h"
+#include "jpeg_memory_source.h"
 #include "jpeg_trap.h"
 #include "orientation.h"
 
@@ -96,15 +97,8 @@ void on_message(j_common_ptr cinfo, int level) {
     }
 }
 
-// --- the source: the file's bytes, then a made-up end marker, as libjpeg's own memory
-// source does, but noticed ---------------------------------------------------------------
-
-const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
-
-void init_source(j_decompress_ptr) {}
-void term_source(j_decompress_ptr) {}
-
-boolean fill_input_buffer(j_decompress_ptr cinfo) {
+// The data runs out before the end marker: libjpeg is given a made-up one.
+void on_data_run_out(j_decompress_ptr cinfo) {
     Trap& trap = trap_of(cinfo);
     trap.ran_out = true;
     if (!trap.header_read) fail(cinfo, "it ends before its picture begins");
@@ -113,20 +107,6 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
     if (cinfo->arith_code && first_coefficient_scan(cinfo) && cinfo->input_iMCU_row + 1 < cinfo->total_iMCU_rows) {
         lose_rows(cinfo);
     }
-    cinfo->src->next_input_byte = kEndOfImage;
-    cinfo->src->bytes_in_buffer = sizeof kEndOfImage;
-    return TRUE;
-}
-
-void skip_input_data(j_decompress_ptr cinfo, long count) {
-    if (count <= 0) return;
-    jpeg_source_mgr* src = cinfo->src;
-    if (static_cast<std::size_t>(count) > src->bytes_in_buffer) {
-        fill_input_buffer(cinfo);  // past the end: all that is left is the end marker
-        return;
-    }
-    src->next_input_byte += count;
-    src->bytes_in_buffer -= static_cast<std::size_t>(count);
 }
 
 int orientation_of(jpeg_decompress_struct& cinfo) {
@@ -191,13 +171,7 @@ bool decode(const std::vector<std::uint8_t>& bytes, const ReadOptions& options, 
     trap.base.errors.error_exit = on_error;
     trap.base.errors.emit_message = on_message;
     trap.progress.progress_monitor = on_progress;
-    trap.source.init_source = init_source;
-    trap.source.fill_input_buffer = fill_input_buffer;
-    trap.source.skip_input_data = skip_input_data;
-    trap.source.resync_to_restart = jpeg_resync_to_restart;
-    trap.source.term_source = term_source;
-    trap.source.next_input_byte = bytes.data();
-    trap.source.bytes_in_buffer = bytes.size();
+    jpeg_source::read_from_memory<on_data_run_out>(trap.source, bytes.data(), bytes.size());
     if (setjmp(trap.base.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
