@@ -26,27 +26,6 @@ using win16::help::HelpFile;
     std::abort();
 }
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::vector<std::uint8_t> wrapped(std::span<const std::uint8_t> payload) {
-    std::vector<std::uint8_t> file = {'V', 'M', 'R', 'H', 'L', 'P', 0x01, 0x1A};
-    put_u32(file, static_cast<std::uint32_t>(payload.size()));
-    file.insert(file.end(), payload.begin(), payload.end());
-    put_u32(file, crc32(payload));
-    return file;
-}
-
 // The look-ups the viewer makes, on every topic's own id and keywords.
 void look_up(const HelpFile& file) {
     for (const auto& topic : file.topics) {
@@ -92,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> rest(data, size - 1);
     switch (data[size - 1] % 3) {
         case 0: read_file(rest); break;
-        case 1: read_file(wrapped(rest)); break;
+        case 1: read_file(win16::help::wrap_help_payload(rest)); break;
         default: compile_source(rest); break;
     }
     return 0;

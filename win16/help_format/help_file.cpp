@@ -172,11 +172,15 @@ std::vector<std::uint8_t> encode_help_file(const HelpFile& file) {
             }
         }
     }
+    return wrap_help_payload(payload.out);
+}
+
+std::vector<std::uint8_t> wrap_help_payload(std::span<const std::uint8_t> payload) {
     Writer file_bytes;
     file_bytes.out.assign(kMagic.begin(), kMagic.end());
-    file_bytes.u32(static_cast<std::uint32_t>(payload.out.size()));
-    file_bytes.out.insert(file_bytes.out.end(), payload.out.begin(), payload.out.end());
-    file_bytes.u32(crc32(payload.out));
+    file_bytes.u32(static_cast<std::uint32_t>(payload.size()));
+    file_bytes.out.insert(file_bytes.out.end(), payload.begin(), payload.end());
+    file_bytes.u32(crc32(payload));
     return file_bytes.out;
 }
 

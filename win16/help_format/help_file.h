@@ -59,6 +59,9 @@ struct HelpFile {
 };
 
 std::vector<std::uint8_t> encode_help_file(const HelpFile& file);
+// A help file's bytes around a payload: the magic and version, the payload's size, the
+// payload and its checksum. encode_help_file writes its topics through it.
+std::vector<std::uint8_t> wrap_help_payload(std::span<const std::uint8_t> payload);
 
 // nullopt with a message for anything that is not a well-formed help file: wrong magic or
 // version, truncation, a bad checksum, a link to a topic that does not exist, trailing bytes.
