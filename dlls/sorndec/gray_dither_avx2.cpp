@@ -103,6 +103,34 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
     }
 }
 
+// The interleaving of elements of one width, within each 128-bit half; each is inlined.
+struct Unpack16 {
+    SORNDEC_AVX2 static __m256i low(__m256i a, __m256i b) { return _mm256_unpacklo_epi16(a, b); }
+    SORNDEC_AVX2 static __m256i high(__m256i a, __m256i b) { return _mm256_unpackhi_epi16(a, b); }
+};
+struct Unpack32 {
+    SORNDEC_AVX2 static __m256i low(__m256i a, __m256i b) { return _mm256_unpacklo_epi32(a, b); }
+    SORNDEC_AVX2 static __m256i high(__m256i a, __m256i b) { return _mm256_unpackhi_epi32(a, b); }
+};
+struct Unpack64 {
+    SORNDEC_AVX2 static __m256i low(__m256i a, __m256i b) { return _mm256_unpacklo_epi64(a, b); }
+    SORNDEC_AVX2 static __m256i high(__m256i a, __m256i b) { return _mm256_unpackhi_epi64(a, b); }
+};
+
+// The last two rounds of both transposes, on four registers: the pairs 0, 1 and 2, 3
+// interleaved by Narrow, then the low and the high results of the two by Wide.
+template <class Narrow, class Wide>
+[[gnu::always_inline]] SORNDEC_AVX2 inline void interleave_four(const __m256i* in, __m256i* out) {
+    const __m256i low01 = Narrow::low(in[0], in[1]);
+    const __m256i high01 = Narrow::high(in[0], in[1]);
+    const __m256i low23 = Narrow::low(in[2], in[3]);
+    const __m256i high23 = Narrow::high(in[2], in[3]);
+    out[0] = Wide::low(low01, low23);
+    out[1] = Wide::high(low01, low23);
+    out[2] = Wide::low(high01, high23);
+    out[3] = Wide::high(high01, high23);
+}
+
 // rows_to_steps and steps_to_rows on both halves at once: rows 0-15 in the low halves of
 // the registers, 16-31 in the high ones.
 [[gnu::always_inline]] SORNDEC_AVX2 inline void wide_rows_to_steps(const __m256i* rows, __m256i* steps) {
@@ -118,15 +146,7 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
     }
 #pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
-        const __m256i* w = half == 0 ? low : top;
-        const __m256i first01 = _mm256_unpacklo_epi32(w[0], w[1]);
-        const __m256i first23 = _mm256_unpackhi_epi32(w[0], w[1]);
-        const __m256i last01 = _mm256_unpacklo_epi32(w[2], w[3]);
-        const __m256i last23 = _mm256_unpackhi_epi32(w[2], w[3]);
-        steps[4 * half + 0] = _mm256_unpacklo_epi64(first01, last01);
-        steps[4 * half + 1] = _mm256_unpackhi_epi64(first01, last01);
-        steps[4 * half + 2] = _mm256_unpacklo_epi64(first23, last23);
-        steps[4 * half + 3] = _mm256_unpackhi_epi64(first23, last23);
+        interleave_four<Unpack32, Unpack64>(half == 0 ? low : top, steps + 4 * half);
     }
 }
 
@@ -140,14 +160,8 @@ SORNDEC_AVX2 inline void sweep_chunk(WideSweep& w, const __m256i* in, __m256i* o
     }
 #pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
-        const __m256i* a = half == 0 ? top : bottom;
-        const __m256i first_low = _mm256_unpacklo_epi16(a[0], a[1]);
-        const __m256i first_high = _mm256_unpackhi_epi16(a[0], a[1]);
-        const __m256i last_low = _mm256_unpacklo_epi16(a[2], a[3]);
-        const __m256i last_high = _mm256_unpackhi_epi16(a[2], a[3]);
-        const __m256i pairs[4] = {
-            _mm256_unpacklo_epi32(first_low, last_low), _mm256_unpackhi_epi32(first_low, last_low),
-            _mm256_unpacklo_epi32(first_high, last_high), _mm256_unpackhi_epi32(first_high, last_high)};
+        __m256i pairs[4];
+        interleave_four<Unpack16, Unpack32>(half == 0 ? top : bottom, pairs);
 #pragma GCC unroll 4
         for (int p = 0; p < 4; ++p) {
             rows[8 * half + 2 * p] = pairs[p];
