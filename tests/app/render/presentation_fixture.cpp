@@ -232,14 +232,4 @@ void PresentationTest::paint_full_screen(COLORREF color) {
     ReleaseDC(app.hwnd_full, dc);
 }
 
-void press(WORD vk, bool alt) {
-    win16::host::InputEvent event;
-    event.kind = win16::host::InputKind::KeyDown;
-    event.vk = vk;
-    event.alt = alt;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::KeyUp;
-    win16::user::inject_input(event);
-}
-
 }  // namespace render_test

@@ -305,15 +305,8 @@ TEST_F(SettingsBoxTest, ChoosingAPhotoStoresItsCatalogueIndexWithoutMarking) {
         RECT r;
         GetWindowRect(list, &r);
         const int item_height = HIWORD(GetDialogBaseUnits());  // a line of the system font
-        win16::host::InputEvent event;
-        event.pt = POINT{static_cast<std::int16_t>(r.left + 20),
-                         static_cast<std::int16_t>(r.top + 1 + item_height / 2)};
-        event.kind = win16::host::InputKind::MouseMove;
-        win16::user::inject_input(event);
-        event.kind = win16::host::InputKind::ButtonDown;
-        win16::user::inject_input(event);
-        event.kind = win16::host::InputKind::ButtonUp;
-        win16::user::inject_input(event);
+        vmr_test::click_at(
+            POINT{static_cast<std::int16_t>(r.left + 20), static_cast<std::int16_t>(r.top + 1 + item_height / 2)});
     });
     then([&] {
         EXPECT_EQ(SendMessage(control(2018), LB_GETCURSEL, 0, 0), 0);
