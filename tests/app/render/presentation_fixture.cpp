@@ -232,4 +232,12 @@ void PresentationTest::paint_full_screen(COLORREF color) {
     ReleaseDC(app.hwnd_full, dc);
 }
 
+COLORREF hardware_color(WORD index) {
+    HDC screen = GetDC(NULL);
+    COLORREF color = 0;
+    Escape(screen, GETCOLORTABLE, sizeof index, &index, &color);
+    ReleaseDC(NULL, screen);
+    return color;
+}
+
 }  // namespace render_test

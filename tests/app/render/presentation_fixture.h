@@ -100,4 +100,7 @@ protected:
 
 using vmr_test::press;
 
+// Entry `index` of the display's colour table, as GETCOLORTABLE reads it.
+COLORREF hardware_color(WORD index);
+
 }  // namespace render_test
