@@ -13,8 +13,6 @@ source "$(dirname "$0")/x_session_lib.sh"
 x_require Xvfb xdotool import convert
 x_start_server 1440x600
 "$x_peer" monitors left:640x480+0+0 right:800x600+640+0* || x_fail "the X server took no monitors"
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 
 x_spawn peer "$x_peer" record --name=Peer --geometry=300x200+100+100 --color=00ff00 --focus
 x_wait_line peer '^ready' || x_fail "the peer window did not appear"
@@ -31,7 +29,7 @@ xdotool mousemove --sync 200 200
 x_wait_line probe '^cursor -440 200$' || x_fail "the pointer over the other monitor is not left of the screen"
 xdotool windowfocus --sync "$(awk '/^ready/ {print $2; exit}' "$work/peer.txt")"
 
-probe_do show
+x_probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown"
 x_poll x_screen_shows 0000FF 645 5 1435 595 1000 300 ||
   x_fail "the full-screen window does not cover the primary monitor"
@@ -53,7 +51,7 @@ x_wait_line probe '^fs key 72$' || x_fail "a key did not reach the full-screen w
 x_has_line probe '^fs button$' || x_fail "a click over the other monitor did not reach the full-screen window"
 [[ $(x_lines peer '^(key|button) ') -eq $peer_keys ]] || x_fail "input over the other monitor reached the program there"
 
-probe_do hide
+x_probe_do hide
 x_wait_line probe '^hidden$' || x_fail "the full-screen window did not hide"
 x_poll x_screen_shows 00FF00 200 200 || x_fail "the other monitor's window does not show again"
 echo "PASS: the primary monitor is the screen; the other one covered in black while shown"
