@@ -72,7 +72,7 @@ x_wait_line probe '^ready' || x_fail "the probe did not start"
 x_poll x_has_window "Desk Probe" || x_fail "the probe's window did not appear"
 window=$(x_window_named "Desk Probe")
 x_poll x_managed "$window" || x_fail "openbox did not take the probe's window"
-state_is() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q "window state: $1"; }
+state_is() { grep -q "window state: $1" <<<"$(xprop -id "$window" WM_STATE 2>/dev/null)"; }
 
 at=$(x_mark probe)
 xdotool windowminimize "$window"

@@ -59,7 +59,7 @@ xdotool type --delay 50 Tulip7
 xdotool key Return
 x_poll x_no_window "Password Control" || fail "Enter did not close the password set-up dialog"
 click_unit 168 16   # "&Wallpaper" (144, 9, 48, 15)
-root_named() { xprop -root _XROOTPMAP_ID 2>/dev/null | grep -q 'pixmap id'; }
+root_named() { grep -q 'pixmap id' <<<"$(xprop -root _XROOTPMAP_ID 2>/dev/null)"; }
 x_poll root_named || fail "the root window names no background pixmap after Wallpaper"
 [[ -s $work/windows/VMR.BMP ]] || fail "Wallpaper wrote no vmr.bmp"
 
@@ -79,7 +79,7 @@ done
 grep -qE '^PASSWORD=[0-9a-f]{96}$' <<<"$ini" || fail "WIN.INI holds no stored form of the password"
 grep -q Tulip7 <<<"$ini" && fail "WIN.INI holds the password itself"
 [[ $(head -c2 "$work/windows/VMR.BMP") == BM ]] || fail "vmr.bmp is no bitmap file"
-ls "$work/windows" | grep -qi '\$' && fail "a temporary file was left: $(ls "$work/windows")"
+grep -qi '\$' <<<"$(ls "$work/windows")" && fail "a temporary file was left: $(ls "$work/windows")"
 
 # The root window shows the photo centred (the program's windows are gone), and the pixmap
 # lives on without the program.

@@ -22,7 +22,7 @@ icon_ok() {
   values=$(xprop -id "$1" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^_NET_WM_ICON = //; s/, /\n/g')
   [[ $(sed -n 1p <<<"$values") == 32 && $(sed -n 2p <<<"$values") == 32 ]] || return 1
   [[ $(wc -l <<<"$values") -eq $((2 + 32 * 32)) ]] || return 1
-  tail -n +3 <<<"$values" | grep -qx 0 || return 1
+  grep -qx 0 <<<"$(tail -n +3 <<<"$values")" || return 1
   [[ $(tail -n +3 <<<"$values" | grep -vx 0 | sort -u | wc -l) -gt 2 ]]
 }
 check_hints() {

@@ -24,6 +24,8 @@
 # starts it on the SDL host with a Windows directory ($work/windows) and a runtime
 # directory of its own.
 set -uo pipefail
+# With pipefail, `command | grep -q` is false whenever grep leaves before the command has
+# written all it had (the command dies of SIGPIPE): match on captured output instead.
 
 x_skip=77
 # The X libraries keep allocations at exit that the leak checker cannot name; memory errors
@@ -162,10 +164,10 @@ x_has_popup() { [[ -n $(x_new_unnamed) ]]; }
 x_no_popup() { [[ -z $(x_new_unnamed) ]]; }
 
 # Openbox frames a window (and says so in _NET_FRAME_EXTENTS) once it runs its event loop.
-x_managed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
+x_managed() { grep -q '= [0-9]' <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)"; }
 
 x_mark() { wc -l <"$work/$1.txt"; }
-x_since_has() { tail -n +$(($2 + 1)) "$work/$1.txt" | grep -q -E -- "$3"; }
+x_since_has() { grep -q -E -- "$3" <<<"$(tail -n +$(($2 + 1)) "$work/$1.txt")"; }
 x_wait_since() { x_poll x_since_has "$1" "$2" "$3"; }
 
 x_probe_do() { echo "$1" >>"$work/commands"; }
