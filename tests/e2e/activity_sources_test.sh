@@ -10,8 +10,6 @@ program_dir=$3
 source "$(dirname "$0")/x_session_lib.sh"
 
 x_require Xvfb xdotool
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 
 # Starts the probe as NAME with the source VARNOKE_SOURCE asks for, next to a focused peer.
 start_probe() {
@@ -26,7 +24,7 @@ start_probe() {
   sleep 0.5
 }
 stop_probe() {
-  probe_do quit
+  x_probe_do quit
   x_wait_line "$1" '^quit$' || x_fail "the probe ($1) did not end"
 }
 # A key typed into the peer is activity for the probe NAME.

@@ -35,8 +35,6 @@ desktop_start() {
   dex --autostart --wait --search-paths "$home/.config/autostart" >"$work/dex.txt" 2>&1 || x_fail "dex ended with $?"
 }
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
 size_is() { [[ $(window_size "$1") == "$2" ]]; }
 
@@ -46,8 +44,8 @@ grep -q $'^LOAD=C:\\\\VMR\\\\VMR.EXE ' "$win_ini" || x_fail "Autoload did not pu
 x_start_server 1024x768
 [[ $use_wm == wm ]] && x_start_wm
 desktop_start
-x_poll has_window Vistamere || x_fail "the desktop's start-up did not start Vistamere"
-window=$(window_named Vistamere)
+x_poll x_has_window Vistamere || x_fail "the desktop's start-up did not start Vistamere"
+window=$(x_window_named Vistamere)
 pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
 [[ -n $pid ]] || x_fail "the window names no process"
 # The icon with its title under it: a slot 76 wide, the 32-pixel icon centred at its top.
@@ -70,6 +68,6 @@ click_autoload
 grep -q '^LOAD=C:' "$win_ini" && x_fail "Autoload did not take the program off the LOAD line"
 desktop_start
 sleep 2
-has_window Vistamere && x_fail "the start-up started Vistamere with Autoload unticked"
+x_has_window Vistamere && x_fail "the start-up started Vistamere with Autoload unticked"
 [[ -s $work/dex.txt ]] && grep -q "vmr:" "$work/dex.txt" && x_fail "the loader complained: $(cat "$work/dex.txt")"
 echo "Autoload ticked: the desktop's start-up starts Vistamere minimised; unticked: nothing"

@@ -54,9 +54,6 @@ photo_at() {
     [[ $(x_pixel "$work/screen.png" "$x" "$y") == $(x_pixel "$work/reference.png" "$x" "$y") ]] || return 1
   done
 }
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
-no_window() { [[ -z $(window_named "$1") ]]; }
 program_runs() { kill -0 "$vmr_pid" 2>/dev/null; }
 # Everything another program could act on: keys and buttons, pressed or released.
 peer_input() { x_lines peer '^(key|key-up|button|button-up) '; }
@@ -75,8 +72,8 @@ covered() { desktop_pixels && [[ $peer_pixel != 3080FF && $menu_pixel != FFFFFF 
 
 start_program() {
   x_start_program vmr "$vmr"
-  x_poll has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
-  main=$(window_named Vistamere)
+  x_poll x_has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
+  main=$(x_window_named Vistamere)
   eval "$(xdotool getwindowgeometry --shell "$main")"
   main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
   # The settings dialog fills the client area (396 x 324, below the caption and the menu bar,
@@ -99,10 +96,10 @@ lock)
   # "&Password..." (87, 30, 48, 15 in dialog units); the field has the focus, Tab goes on to
   # "Protect return to Windows", Enter is "&Ok".
   xdotool mousemove --sync $((client_x + 2 * 111)) $((client_y + 2 * 37)) click 1
-  x_poll has_window "Password Control" || x_fail "Password... did not open the password set-up dialog"
+  x_poll x_has_window "Password Control" || x_fail "Password... did not open the password set-up dialog"
   xdotool type --delay 40 Tulip7
   xdotool key Tab space Return
-  x_poll no_window "Password Control" || x_fail "Enter did not close the password set-up dialog"
+  x_poll x_no_window "Password Control" || x_fail "Enter did not close the password set-up dialog"
 
   # The user goes back to the other program and leaves the pointer on it.
   xdotool mousemove --sync 750 550
@@ -125,14 +122,14 @@ lock)
   peer_keys=$(peer_input)
   peer_focused=$(peer_focus)
   sleep 3
-  no_window "Password Entry" || x_fail "the password dialog came up with the pointer at rest"
+  x_no_window "Password Entry" || x_fail "the password dialog came up with the pointer at rest"
   shows_photo || x_fail "a screen blanked with the pointer at rest did not stay as it was"
 
   # --- input that never wakes: Alt combinations (the window manager's among them), the wheel
   for chord in alt+Tab alt+F4 alt+Escape alt+shift+Tab alt+F7 alt+space; do xdotool key "$chord"; done
   xdotool click 4 click 5
   sleep 1
-  no_window "Password Entry" || x_fail "an Alt combination or the wheel woke the screen"
+  x_no_window "Password Entry" || x_fail "an Alt combination or the wheel woke the screen"
   shows_photo || x_fail "an Alt combination or the wheel changed the screen"
 
   # --- the wake: a click where the main window lies under the photo brings the dialog ------
@@ -140,8 +137,8 @@ lock)
   xdotool mousedown 1
   sleep 0.3
   xdotool mouseup 1
-  x_poll has_window "Password Entry" || x_fail "a click on the photo did not bring the password dialog"
-  dialog=$(window_named "Password Entry")
+  x_poll x_has_window "Password Entry" || x_fail "a click on the photo did not bring the password dialog"
+  dialog=$(x_window_named "Password Entry")
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   dialog_x=$X dialog_y=$Y dialog_w=$WIDTH dialog_h=$HEIGHT
   x_poll x_screen_shows 000080 $((dialog_x + 30)) $((dialog_y + 8)) ||
@@ -149,7 +146,7 @@ lock)
   photo_at 5 5 1018 5 5 760 1018 760 $((dialog_x + dialog_w + 20)) $((dialog_y + 20)) ||
     x_fail "the photo does not show around the password dialog ($work/screen.png)"
   [[ $("$x_peer" cursor-state) == shown ]] || x_fail "the pointer is hidden while the password dialog is open"
-  no_window "Password Control" || x_fail "the click reached the main window under the photo"
+  x_no_window "Password Control" || x_fail "the click reached the main window under the photo"
 
   # Clicks on the disabled photo, where the main window's controls lie, a flood of motion,
   # and a drag of the dialog by its caption: the dialog keeps the keyboard, and nothing
@@ -165,36 +162,36 @@ lock)
   for chord in alt+Tab ctrl+alt+Right ctrl+alt+BackSpace super+d; do xdotool key "$chord"; done
   sleep 0.5
   [[ $(desktop_number) == "$desktop_before" ]] || x_fail "the window manager switched desktops while the screen was locked"
-  has_window "Password Entry" || x_fail "the dialog closed on an Alt combination or a window manager's chord"
-  no_window "Password Control" || x_fail "a click reached the main window under the photo"
+  x_has_window "Password Entry" || x_fail "the dialog closed on an Alt combination or a window manager's chord"
+  x_no_window "Password Control" || x_fail "a click reached the main window under the photo"
   program_runs || x_fail "the program ended while the screen was locked"
   # Alt+F4 in the dialog is Close: the screen stays locked, the photo whole again.
   xdotool key alt+F4
-  x_poll no_window "Password Entry" || x_fail "Alt+F4 did not close the password dialog"
+  x_poll x_no_window "Password Entry" || x_fail "Alt+F4 did not close the password dialog"
   x_poll shows_photo || x_fail "the photo did not show whole after the dialog closed ($work/screen.png)"
   x_input_held || x_fail "the screen let go of the keyboard and pointer after Alt+F4 in the dialog"
 
   # --- Escape, a held key and a wrong password leave it locked ----------------------------
   sleep 1.2
   xdotool key x
-  x_poll has_window "Password Entry" || x_fail "a key did not bring the password dialog back"
+  x_poll x_has_window "Password Entry" || x_fail "a key did not bring the password dialog back"
   xdotool key Escape
-  x_poll no_window "Password Entry" || x_fail "Escape did not close the password dialog"
+  x_poll x_no_window "Password Entry" || x_fail "Escape did not close the password dialog"
   sleep 0.5
   shows_photo || x_fail "Escape in the dialog ended the locked screen"
   sleep 1.2
   xdotool keydown b
   sleep 1.5
   xdotool keyup b
-  x_poll has_window "Password Entry" || x_fail "a held key did not bring the password dialog"
+  x_poll x_has_window "Password Entry" || x_fail "a held key did not bring the password dialog"
   xdotool key Return
-  x_poll no_window "Password Entry" || x_fail "Enter did not close the password dialog"
+  x_poll x_no_window "Password Entry" || x_fail "Enter did not close the password dialog"
   sleep 1.2
   xdotool key x
-  x_poll has_window "Password Entry" || x_fail "the password dialog did not come back after a held key"
+  x_poll x_has_window "Password Entry" || x_fail "the password dialog did not come back after a held key"
   xdotool type --delay 40 tulip7
   xdotool key Return
-  x_poll no_window "Password Entry" || x_fail "Enter did not close the password dialog after a wrong password"
+  x_poll x_no_window "Password Entry" || x_fail "Enter did not close the password dialog after a wrong password"
   sleep 0.5
   shows_photo || x_fail "a wrong password ended the locked screen"
   x_input_held || x_fail "the keyboard and pointer were let go after a wrong password"
@@ -205,7 +202,7 @@ lock)
   # --- the right password, its Enter held: the desktop as it was -------------------------
   sleep 1.2
   xdotool key x
-  x_poll has_window "Password Entry" || x_fail "the password dialog did not come for the right password"
+  x_poll x_has_window "Password Entry" || x_fail "the password dialog did not come for the right password"
   xdotool type --delay 40 Tulip7
   xdotool keydown Return
   sleep 0.4
@@ -215,7 +212,7 @@ lock)
   sleep 0.3
   [[ $(peer_input) -eq $peer_keys ]] ||
     x_fail "the waking input reached the other program: $(tail -n +1 "$work/peer.txt" | grep -E '^(key|button)' | tail -n 3 | tr '\n' ' ')"
-  has_window Vistamere || x_fail "the main window went while the screen was locked"
+  x_has_window Vistamere || x_fail "the main window went while the screen was locked"
   # The focus is back where it was: nothing needs to give it to the other program again.
   xdotool mousemove --sync 760 560
   xdotool key d

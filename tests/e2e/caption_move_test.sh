@@ -14,11 +14,9 @@ source "$(dirname "$0")/x_session_lib.sh"
 x_require Xvfb xdotool xwininfo xprop import convert openbox
 x_start_server 1024x768
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
 # Where the probe's window lies, as the X server says (the frame's, under a manager).
 window_at() {
-  xwininfo -id "$(window_named "Desk Probe")" |
+  xwininfo -id "$(x_window_named "Desk Probe")" |
     awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
 is_at() { [[ $(window_at) == "$1 $2" ]]; }
@@ -34,10 +32,9 @@ outline_at() {
 # Another program's window, where the outline will pass over it.
 x_spawn peer "$x_peer" record --name=Peer --geometry=300x200+500+300 --color=3080ff
 x_wait_line peer '^ready' || x_fail "the peer window did not appear"
-: >"$work/commands"
 x_start_program probe "$probe" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
-x_poll has_window "Desk Probe" || x_fail "the probe's window did not appear"
+x_poll x_has_window "Desk Probe" || x_fail "the probe's window did not appear"
 x_poll is_at 100 80 || x_fail "the probe's window is not at 100 80 but at $(window_at)"
 
 # Press on the caption (100 + 100, 80 + 10), two moves, release: the window ends 350 right
@@ -75,9 +72,7 @@ drag_without_manager 100 80
 
 # --- openbox starts: it moves the window, live --------------------------------------------
 x_start_wm
-# Openbox frames the window (and says so in _NET_FRAME_EXTENTS) once it runs its event loop.
-managed() { xprop -id "$(window_named "Desk Probe")" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
-x_poll managed || x_fail "openbox did not take the probe's window"
+x_poll x_managed "$(x_window_named "Desk Probe")" || x_fail "openbox did not take the probe's window"
 read -r wm_x wm_y <<<"$(window_at)"
 xdotool mousemove --sync $((wm_x + 100)) $((wm_y + 10)) mousedown 1
 xdotool mousemove --sync $((wm_x + 50)) $((wm_y + 40))

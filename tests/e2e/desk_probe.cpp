@@ -14,16 +14,17 @@
 //   desk_probe [host options] -- command-file=PATH
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include <windows.h>
 
+#include "probe_commands.h"
 #include "win16/entry.h"
 #include "win16/resources.h"
 
 namespace {
+
+using probe::say;
 
 constexpr int kEditId = 101;
 constexpr UINT kRestoreMessage = WM_USER + 1;
@@ -42,14 +43,8 @@ HINSTANCE instance;
 HWND main_window;
 HWND field;
 HWND edit;
-std::string command_file;
-std::size_t commands_done = 0;
+probe::CommandFile commands;
 bool bounce = false;
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 std::string hex(const char* text) {
     static const char digits[] = "0123456789ABCDEF";
@@ -80,13 +75,6 @@ void run_command(const std::string& command) {
     }
 }
 
-void run_new_commands() {
-    std::ifstream in(command_file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    while (commands_done < lines.size()) run_command(lines[commands_done++]);
-}
-
 BOOL CALLBACK FIELD_PROC(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
     if (message == WM_COMMAND && wParam == kEditId && HIWORD(lParam) == EN_CHANGE) {
@@ -105,7 +93,7 @@ LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             edit = GetDlgItem(field, kEditId);
             return edit ? 0 : -1;
         case WM_SETFOCUS: SetFocus(edit); return 0;
-        case WM_TIMER: run_new_commands(); return 0;
+        case WM_TIMER: commands.run_new(run_command); return 0;
         case WM_SYSCOMMAND: {
             char code[8];
             std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(wParam & 0xFFF0));
@@ -139,10 +127,7 @@ LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 int WinMain(HINSTANCE self, HINSTANCE, LPSTR command_line, int show) {
     instance = self;
-    if (const char* p = std::strstr(command_line, "command-file=")) {
-        command_file = p + 13;
-        command_file = command_file.substr(0, command_file.find(' '));
-    }
+    commands.name_from(command_line);
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = MAIN_PROC;

@@ -11,13 +11,11 @@ source "$(dirname "$0")/x_session_lib.sh"
 
 x_require Xvfb xdotool
 x_start_server 1024x768
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 
 x_start_program probe "$probe" --program-dir="$program_dir" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
-probe_do dirty
-probe_do show
+x_probe_do dirty
+x_probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown"
 display=$DISPLAY
 

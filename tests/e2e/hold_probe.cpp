@@ -18,16 +18,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include "probe_commands.h"
 #include "win16/entry.h"
 #include "win16/resources.h"
 
 namespace {
+
+using probe::say;
 
 constexpr int kEditId = 101;
 UINT tick_ms = 200;
@@ -73,17 +75,11 @@ HWND main_window;
 HWND full_window;
 HWND lock_dialog;
 COLORREF full_color = RGB(0, 0, 255);
-std::string command_file;
-std::size_t commands_done = 0;
+probe::CommandFile commands;
 bool dirty = false;
 POINT last_cursor{-1, -1};
 DWORD decode_started = 0;
 int decode_calls = 0;
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 // The decoder's abort callback, slowed down so that a test can act while it runs; keys
 // typed meanwhile are taken as the screen saver's callback takes them.
@@ -165,15 +161,6 @@ void run_command(const std::string& command) {
     }
 }
 
-// New lines of the command file; a command that opens a dialog runs the next ones from the
-// dialog's own loop, as timer ticks go on there.
-void run_new_commands() {
-    std::ifstream in(command_file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    while (commands_done < lines.size()) run_command(lines[commands_done++]);
-}
-
 void tick() {
     if (reinterpret_cast<HookFn>(varnoke_activity)() != 0) say("activity");
     POINT at;
@@ -182,7 +169,7 @@ void tick() {
         last_cursor = at;
         say("cursor " + std::to_string(at.x) + " " + std::to_string(at.y));
     }
-    run_new_commands();
+    commands.run_new(run_command);
 }
 
 LRESULT CALLBACK FULL_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -240,10 +227,7 @@ LRESULT CALLBACK MAIN_PROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 int WinMain(HINSTANCE self, HINSTANCE, LPSTR command_line, int show) {
     instance = self;
-    if (const char* p = std::strstr(command_line, "command-file=")) {
-        command_file = p + 13;
-        command_file = command_file.substr(0, command_file.find(' '));
-    }
+    commands.name_from(command_line);
     if (const char* p = std::strstr(command_line, "tick-ms=")) tick_ms = static_cast<UINT>(std::atoi(p + 8));
     HDC screen = GetDC(HWND());
     const int width = GetDeviceCaps(screen, HORZRES);

@@ -15,42 +15,28 @@ x_require Xvfb xdotool xprop setxkbmap
 x_start_server 1024x768
 [[ $with_wm == wm ]] && x_start_wm
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
-no_window() { [[ -z $(window_named "$1") ]]; }
-unnamed_windows() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
 # Gone once its parent has reaped it (a zombie still answers kill -0).
 gone() { ! kill -0 "$1" 2>/dev/null || [[ $(ps -o stat= -p "$1" 2>/dev/null) == Z* ]]; }
-# The probe's lines from a mark (a line count taken before) on.
-mark() { wc -l <"$work/probe.txt"; }
-since_has() { tail -n +$(($1 + 1)) "$work/probe.txt" | grep -q -E -- "$2"; }
-wait_since() { x_poll since_has "$1" "$2"; }
 
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 x_start_program probe "$probe" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
-x_poll has_window "Desk Probe" || x_fail "the probe's window did not appear"
+x_poll x_has_window "Desk Probe" || x_fail "the probe's window did not appear"
 # Openbox names itself on the root before it binds its keys; it frames a window (and says so
 # in _NET_FRAME_EXTENTS) only once it has.
-managed() { xprop -id "$(window_named "Desk Probe")" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
-[[ $with_wm == wm ]] && { x_poll managed || x_fail "openbox did not take the probe's window"; }
-eval "$(xdotool getwindowgeometry --shell "$(window_named "Desk Probe")")"
+[[ $with_wm == wm ]] && { x_poll x_managed "$(x_window_named "Desk Probe")" || x_fail "openbox did not take the probe's window"; }
+eval "$(xdotool getwindowgeometry --shell "$(x_window_named "Desk Probe")")"
 # A click in the edit field gives it the keyboard.
 xdotool mousemove --sync $((X + 60)) $((Y + 40)) click 1
 
 # --- the layout's characters: "1é@5" in Windows-1252 is 31 E9 40 35 --------------------------
-unnamed_before=$(unnamed_windows)
-new_unnamed() { comm -13 <(echo "$unnamed_before") <(unnamed_windows); }
-has_popup() { [[ -n $(new_unnamed) ]]; }
-no_popup() { [[ -z $(new_unnamed) ]]; }
+x_note_popups
 for layout in us fr; do
   setxkbmap "$layout" || x_fail "setxkbmap $layout failed"
-  at=$(mark)
-  probe_do clear
-  wait_since "$at" '^cleared' || x_fail "the edit field was not emptied"
+  at=$(x_mark probe)
+  x_probe_do clear
+  x_wait_since probe "$at" '^cleared' || x_fail "the edit field was not emptied"
   xdotool type --delay 40 '1é@5'
-  wait_since "$at" '^text 31E94035$' ||
+  x_wait_since probe "$at" '^text 31E94035$' ||
     x_fail "on a '$layout' keyboard '1é@5' did not arrive as typed (last: $(grep '^text' "$work/probe.txt" | tail -n1))"
 
   # Alt+Space: the system menu, unless the window manager takes the chord for its own menu.
@@ -58,20 +44,20 @@ for layout in us fr; do
   # makes openbox let go of its keys and bind them again, which takes it a moment when the
   # machine is busy.
   [[ $with_wm == wm ]] && sleep 1
-  at=$(mark)
+  at=$(x_mark probe)
   xdotool key alt+space
   if [[ $with_wm == wm ]]; then
-    x_poll has_popup || x_fail "Alt+Space did not open openbox's window menu"
+    x_poll x_has_popup || x_fail "Alt+Space did not open openbox's window menu"
     xdotool key Escape
-    x_poll no_popup || x_fail "Esc did not close openbox's window menu"
-    probe_do ping
-    wait_since "$at" '^pong' || x_fail "the probe stopped answering"
-    since_has "$at" '^syscommand F100' && x_fail "Alt+Space reached the program though openbox binds it"
+    x_poll x_no_popup || x_fail "Esc did not close openbox's window menu"
+    x_probe_do ping
+    x_wait_since probe "$at" '^pong' || x_fail "the probe stopped answering"
+    x_since_has probe "$at" '^syscommand F100' && x_fail "Alt+Space reached the program though openbox binds it"
   else
-    wait_since "$at" '^syscommand F100' || x_fail "Alt+Space did not ask for the system menu on a '$layout' keyboard"
-    x_poll has_popup || x_fail "Alt+Space did not open the system menu on a '$layout' keyboard"
+    x_wait_since probe "$at" '^syscommand F100' || x_fail "Alt+Space did not ask for the system menu on a '$layout' keyboard"
+    x_poll x_has_popup || x_fail "Alt+Space did not open the system menu on a '$layout' keyboard"
     xdotool key Escape
-    x_poll no_popup || x_fail "Esc did not close the system menu"
+    x_poll x_no_popup || x_fail "Esc did not close the system menu"
   fi
 done
 setxkbmap us
@@ -82,15 +68,15 @@ x_wait_line probe '^quit' || x_fail "Alt+F4 did not close the probe"
 
 # --- the program's own menu: Alt+H opens Help, then A the About box -----------------------------
 x_start_program vmr "$vmr"
-x_poll has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
-eval "$(xdotool getwindowgeometry --shell "$(window_named Vistamere)")"
+x_poll x_has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
+eval "$(xdotool getwindowgeometry --shell "$(x_window_named Vistamere)")"
 xdotool mousemove --sync $((X + 100)) $((Y + 200)) click 1
 xdotool key alt+h
 sleep 0.2
 xdotool key a
-x_poll has_window About || x_fail "Alt+H then A did not open the About box"
+x_poll x_has_window About || x_fail "Alt+H then A did not open the About box"
 xdotool key Escape
-x_poll no_window About || x_fail "Esc did not close the About box"
+x_poll x_no_window About || x_fail "Esc did not close the About box"
 xdotool key alt+F4
 x_poll gone "$vmr_pid" || x_fail "Alt+F4 did not end the program"
 wait "$vmr_pid"

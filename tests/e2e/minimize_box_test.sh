@@ -12,8 +12,6 @@ x_require Xvfb xdotool import convert
 x_start_server 1024x768
 [[ $with_wm == wm ]] && x_start_wm
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
 # A quicker poll than x_poll's: a click takes a few milliseconds to come through.
 quick_poll() {
   local give_up=$((SECONDS + patience))
@@ -23,12 +21,10 @@ quick_poll() {
   done
 }
 
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 x_start_program probe "$probe" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
-x_poll has_window "Desk Probe" || x_fail "the probe's window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$(window_named "Desk Probe")")"
+x_poll x_has_window "Desk Probe" || x_fail "the probe's window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$(x_window_named "Desk Probe")")"
 # The box sits in the caption's right end, inside the 4-pixel frame: 18 pixels square.
 box_left=$((X + WIDTH - 4 - 18)) box_top=$((Y + 4))
 box_x=$((box_left + 9)) box_y=$((box_top + 9))
@@ -45,12 +41,12 @@ xdotool mousemove --sync "$box_x" "$box_y"
 x_poll box_edge 808080 || { xdotool mouseup 1; x_fail "the minimise box does not show pressed again back under the pointer"; }
 xdotool mouseup 1
 x_wait_count probe '^minimized$' 1 || x_fail "releasing the button over the box did not minimise"
-probe_do restore
+x_probe_do restore
 x_wait_count probe '^restored$' 2 || x_fail "the probe was not restored"
-x_poll has_window "Desk Probe" || x_fail "the probe's window did not come back"
+x_poll x_has_window "Desk Probe" || x_fail "the probe's window did not come back"
 
 # --- 50 single clicks, press and release 30 ms apart, each one minimising -----------------
-probe_do bounce
+x_probe_do bounce
 x_wait_line probe '^bouncing' || x_fail "the probe did not take the bounce command"
 # The pointer stays on the box (a --sync move to where it already is waits for a move).
 for ((i = 2; i <= 51; i++)); do

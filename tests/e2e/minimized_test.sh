@@ -16,27 +16,24 @@ source "$(dirname "$0")/x_session_lib.sh"
 x_require Xvfb xdotool xprop import convert compare
 x_start_server 1024x768
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
-unnamed_windows() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
 geometry_is() {
   local id
-  id=$(window_named "$1") && [[ -n $id ]] || return 1
+  id=$(x_window_named "$1") && [[ -n $id ]] || return 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
   [[ "$X $Y $WIDTH $HEIGHT" == "$2" ]]
 }
 
 if [[ $with_wm != wm ]]; then
   x_start_program vmr "$vmr"
-  x_poll has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
-  main=$(window_named Vistamere)
+  x_poll x_has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
+  main=$(x_window_named Vistamere)
   eval "$(xdotool getwindowgeometry --shell "$main")"
   normal="$X $Y $WIDTH $HEIGHT"
   xdotool mousemove --sync $((X + 100)) $((Y + 200)) click 1
   xdotool key alt+h
   sleep 0.2
   xdotool key i
-  x_poll has_window "Vistamere Help" || x_fail "Alt+H then I did not open Help"
+  x_poll x_has_window "Vistamere Help" || x_fail "Alt+H then I did not open Help"
   strip() { convert "$work/screen.png" -crop 76x20+0+748 +repage "$1" 2>/dev/null; }
   x_screenshot "$work/screen.png" && strip "$work/strip-before.png" || x_fail "no screenshot of the desktop"
   # The minimise box, in the caption's right end inside the 4-pixel frame.
@@ -49,15 +46,12 @@ if [[ $with_wm != wm ]]; then
   }
   has_title() { [[ $(title_ink) -lt $((76 * 20 - 20)) ]]; }
   x_poll has_title || x_fail "no title under the icon"
-  unnamed_before=$(unnamed_windows)
-  new_unnamed() { comm -13 <(echo "$unnamed_before") <(unnamed_windows); }
-  has_popup() { [[ -n $(new_unnamed) ]]; }
-  no_popup() { [[ -z $(new_unnamed) ]]; }
+  x_note_popups
   # One click: the icon's system menu.
   xdotool mousemove --sync 30 730 click 1
-  x_poll has_popup || x_fail "a click on the icon did not open its system menu"
+  x_poll x_has_popup || x_fail "a click on the icon did not open its system menu"
   xdotool key Escape
-  x_poll no_popup || x_fail "Esc did not close the icon's system menu"
+  x_poll x_no_popup || x_fail "Esc did not close the icon's system menu"
   sleep 0.6
   # A double click: the window comes back where it was.
   xdotool click --repeat 2 --delay 80 1
@@ -73,42 +67,35 @@ fi
 
 # --- under openbox ------------------------------------------------------------------------
 x_start_wm
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 x_start_program probe "$probe" -- command-file="$work/commands"
 x_wait_line probe '^ready' || x_fail "the probe did not start"
-x_poll has_window "Desk Probe" || x_fail "the probe's window did not appear"
-window=$(window_named "Desk Probe")
-# Openbox frames a window (and says so in _NET_FRAME_EXTENTS) once it runs its event loop.
-managed() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]'; }
-x_poll managed || x_fail "openbox did not take the probe's window"
-state_is() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q "window state: $1"; }
-mark() { wc -l <"$work/probe.txt"; }
-since_has() { tail -n +$(($1 + 1)) "$work/probe.txt" | grep -q -E -- "$2"; }
-wait_since() { x_poll since_has "$1" "$2"; }
+x_poll x_has_window "Desk Probe" || x_fail "the probe's window did not appear"
+window=$(x_window_named "Desk Probe")
+x_poll x_managed "$window" || x_fail "openbox did not take the probe's window"
+state_is() { grep -q "window state: $1" <<<"$(xprop -id "$window" WM_STATE 2>/dev/null)"; }
 
-at=$(mark)
+at=$(x_mark probe)
 xdotool windowminimize "$window"
-wait_since "$at" '^syscommand F020' || x_fail "the manager's minimise did not reach the program as SC_MINIMIZE"
-wait_since "$at" '^minimized' || x_fail "the manager's minimise did not minimise the window"
+x_wait_since probe "$at" '^syscommand F020' || x_fail "the manager's minimise did not reach the program as SC_MINIMIZE"
+x_wait_since probe "$at" '^minimized' || x_fail "the manager's minimise did not minimise the window"
 sleep 0.5
 state_is Iconic || x_fail "the window did not stay iconified"
 
-at=$(mark)
+at=$(x_mark probe)
 xdotool windowactivate "$window"
-wait_since "$at" '^syscommand F120' || x_fail "the manager's restore did not reach the program as SC_RESTORE"
-wait_since "$at" '^restored' || x_fail "the manager's restore did not restore the window"
+x_wait_since probe "$at" '^syscommand F120' || x_fail "the manager's restore did not reach the program as SC_RESTORE"
+x_wait_since probe "$at" '^restored' || x_fail "the manager's restore did not restore the window"
 sleep 0.5
 state_is Normal || x_fail "the window did not stay restored"
-since_has "$at" '^minimized' && x_fail "the window was minimised again after the manager restored it"
+x_since_has probe "$at" '^minimized' && x_fail "the window was minimised again after the manager restored it"
 
 # Our own minimise box: the manager's iconified window, and back by the program's restore.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-at=$(mark)
+at=$(x_mark probe)
 xdotool mousemove --sync $((X + WIDTH - 4 - 9)) $((Y + 13)) click 1
-wait_since "$at" '^minimized' || x_fail "the minimise box did not minimise"
+x_wait_since probe "$at" '^minimized' || x_fail "the minimise box did not minimise"
 x_poll state_is Iconic || x_fail "under openbox the minimised window is not the manager's iconified window"
-probe_do restore
-wait_since "$at" '^restored' || x_fail "the probe did not restore"
+x_probe_do restore
+x_wait_since probe "$at" '^restored' || x_fail "the probe did not restore"
 x_poll state_is Normal || x_fail "the manager did not show the restored window"
 echo "PASS: under openbox its minimise and restore reached the program; a minimised window is its iconified window"

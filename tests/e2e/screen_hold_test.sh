@@ -17,8 +17,6 @@ x_require Xvfb xdotool import convert
 x_start_server 1024x768
 [[ $with_wm == wm ]] && x_start_wm
 
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 
 # --- the desktop: another program with the focus, and a panel under a window manager ------
 if [[ $with_wm == wm ]]; then
@@ -54,7 +52,7 @@ x_wait_line probe '^cursor 700 450$' || x_fail "GetCursorPos does not follow the
 # --- shown: it covers everything and holds every key and button ---------------------------
 peer_keys=$(x_lines peer '^(key|button) ')
 other_focus=$(x_lines other '^focus-in')
-probe_do show
+x_probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown"
 covered() { x_screen_shows 0000FF 650 420 5 5 1018 5 5 760 1018 760 150 550 512 20; }
 x_poll covered || x_fail "the full-screen window does not cover the whole screen (screen.png at $(x_pixel "$work/screen.png" 650 420) over the peer)"
@@ -78,20 +76,20 @@ x_has_line probe '^fs button$' || x_fail "a click did not reach the full-screen 
 [[ $(x_lines other '^focus-in') -eq $other_focus ]] || x_fail "Alt+Tab reached the window manager"
 
 # --- a system-modal dialog over it takes the keyboard and shows the pointer ---------------
-probe_do dialog
+x_probe_do dialog
 x_wait_line probe '^dialog open$' || x_fail "the dialog did not open"
 # Its caption, active, lies over the blue full-screen window.
 x_poll x_screen_shows 000080 100 88 350 88 || x_fail "the dialog does not show above the full-screen window"
 [[ $("$x_peer" cursor-state) == shown ]] || x_fail "the pointer is hidden while the dialog is open"
 x_poll x_input_held || x_fail "the keyboard and pointer are not grabbed while the dialog is open"
 xdotool type xyz
-probe_do close-dialog
+x_probe_do close-dialog
 x_wait_line probe '^dialog text xyz$' || x_fail "what was typed did not reach the dialog ($(grep '^dialog text' "$work/probe.txt"))"
 [[ $("$x_peer" cursor-state) == hidden ]] || x_fail "the pointer shows again after the dialog"
 [[ $(x_lines peer '^(key|button) ') -eq $peer_keys ]] || x_fail "keys typed into the dialog reached the other program"
 
 # --- hidden: the desktop is as it was --------------------------------------------------------
-probe_do hide
+x_probe_do hide
 x_wait_line probe '^hidden$' || x_fail "the full-screen window did not hide"
 x_poll bash -c "[[ \$('$x_peer' try-grab) == 'keyboard taken pointer taken' ]]" || x_fail "the grabs were not released"
 xdotool key d
@@ -103,7 +101,7 @@ x_poll x_screen_shows 3080FF 650 420 || x_fail "the other program's window does 
 # --- a grab another program holds is taken as soon as it lets go -------------------------
 x_spawn grabber "$x_peer" grab-keyboard 1500
 x_wait_line grabber '^grabbed$' || x_fail "the other program could not grab the keyboard"
-probe_do show
+x_probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown a second time"
 x_wait_line grabber '^released$' || x_fail "the other program did not let go of the keyboard"
 x_poll x_input_held || x_fail "the keyboard was not grabbed once the other program let go of it"
@@ -111,13 +109,13 @@ peer_keys=$(x_lines peer '^(key|button) ')
 xdotool key e
 x_wait_line probe '^fs key 69$' || x_fail "the keyboard was not grabbed once the other program let go of it"
 [[ $(x_lines peer '^(key|button) ') -eq $peer_keys ]] || x_fail "a key reached the other program after its grab ended"
-probe_do hide
+x_probe_do hide
 x_wait_line probe '^hidden$' || x_fail "the full-screen window did not hide a second time"
 
 # --- shown and grabbed at once, while a photo is expanded, and the picture shown ------------
 if [[ -f $program_dir/VMR001.IMJ ]]; then
   peer_keys=$(x_lines peer '^(key|button) ')
-  probe_do show-decode
+  x_probe_do show-decode
   x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown for the decode"
   x_poll x_screen_shows FF8000 650 420 5 5 || x_fail "what was drawn before the decode does not show during it"
   xdotool key f
@@ -129,9 +127,9 @@ else
 fi
 
 # --- destroyed while shown (at the end of a session): the desktop is given back too -------
-probe_do show
+x_probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown a last time"
-probe_do destroy
+x_probe_do destroy
 x_wait_line probe '^destroyed$' || x_fail "the full-screen window was not destroyed"
 # The probe says so before the host has given the desktop back.
 x_poll bash -c "[[ \$('$x_peer' try-grab) == 'keyboard taken pointer taken' ]]" ||
@@ -139,6 +137,6 @@ x_poll bash -c "[[ \$('$x_peer' try-grab) == 'keyboard taken pointer taken' ]]" 
 xdotool key g
 x_wait_line peer '^key g$' || x_fail "a key did not reach the other program after the window was destroyed"
 
-probe_do quit
+x_probe_do quit
 x_wait_line probe '^quit$' || x_fail "the probe did not end"
 echo "PASS: covered, held, dialog on top, given back, grab retried${with_wm:+, under openbox}"

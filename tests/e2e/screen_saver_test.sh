@@ -10,8 +10,6 @@ source "$(dirname "$0")/x_session_lib.sh"
 
 x_require Xvfb xdotool import convert
 x_start_server 1024x768
-: >"$work/commands"
-probe_do() { echo "$1" >>"$work/commands"; }
 saver_is() { [[ $("$x_peer" saver-state) == "$1" ]]; }
 
 x_start_program probe "$probe" --program-dir="$program_dir" -- command-file="$work/commands"
@@ -25,7 +23,7 @@ x_poll saver_is on || x_fail "the X screen saver never came on with a 1 s timeou
 "$x_peer" saver-timeout 5
 xdotool mousemove 20 20
 x_poll saver_is off || x_fail "the X screen saver did not go off on a pointer move"
-probe_do show
+x_probe_do show
 x_wait_line probe '^shown$' || x_fail "the full-screen window was not shown"
 for second in $(seq 10); do
   sleep 1
@@ -34,7 +32,7 @@ done
 x_screen_shows 0000FF 512 384 5 5 || x_fail "the full-screen window is not on the screen after 10 s"
 
 # Hidden again, the X server's timer runs again (a short one, to find it sooner).
-probe_do hide
+x_probe_do hide
 x_wait_line probe '^hidden$' || x_fail "the full-screen window did not hide"
 "$x_peer" saver-timeout 1
 x_poll saver_is on || x_fail "the X screen saver did not come back after the window hid"

@@ -14,10 +14,8 @@ x_start_server 1024x768
 [[ $use_wm == wm ]] && x_start_wm
 x_start_program vmr "$vmr"
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
-x_poll has_window Vistamere || x_fail "the main window did not appear"
-main=$(window_named Vistamere)
+x_poll x_has_window Vistamere || x_fail "the main window did not appear"
+main=$(x_window_named Vistamere)
 x_poll x_screen_shows 000080 120 28 || x_fail "the main window's caption is not shown active"
 
 # The main window moved away from where the help window would open by default.
@@ -30,8 +28,8 @@ x_poll x_screen_shows 000080 300 158 || x_fail "the moved main window is not dra
 xdotool key alt
 sleep 0.2
 xdotool key h i
-x_poll has_window "Vistamere Help" || x_fail "Help > Index opened no help window"
-help=$(window_named "Vistamere Help")
+x_poll x_has_window "Vistamere Help" || x_fail "Help > Index opened no help window"
+help=$(x_window_named "Vistamere Help")
 x_poll at_place "$help" 220 170 || x_fail "the help window is not at its owner's top-left plus 20,20"
 # The settings controls, a topic taller than the window.
 x_poll x_screen_shows 008000 300 336 || x_fail "the help window shows no link where the first one belongs"

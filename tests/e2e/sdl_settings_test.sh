@@ -2,85 +2,33 @@
 # The settings dialog on a real X display, clicked through as a person would: Screen Saver
 # On, a display mode, a spin arrow, Password... with a password typed, and Wallpaper; then the
 # program is closed and WIN.INI, vmr.bmp and the root window's background are checked.
-#   sdl_settings_test.sh VMR_EXECUTABLE IMJ_EXECUTABLE [--window-manager]
+#   sdl_settings_test.sh VMR_EXECUTABLE IMJ_EXECUTABLE X_PEER [--window-manager]
 # Exit 0 when everything held, 1 on a failure, 77 (skipped) when a tool is missing.
-set -uo pipefail
-
 vmr=$1
 imj=$2
-use_wm=${3:-}
-skip=77
+x_peer=$3
+use_wm=${4:-}
+source "$(dirname "$0")/x_session_lib.sh"
 
-tools=(Xvfb xdotool xprop import convert)
-[[ $use_wm == --window-manager ]] && tools+=(openbox)
-for tool in "${tools[@]}"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit $skip
-  fi
-done
+x_require Xvfb xdotool xprop import convert
+x_start_server 1024x768
+[[ $use_wm == --window-manager ]] && x_start_wm
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vmr-e2e-settings-XXXXXX")
-xvfb_pid=
-wm_pid=
-vmr_pid=
-cleanup() {
-  [[ -n $vmr_pid ]] && kill "$vmr_pid" 2>/dev/null && wait "$vmr_pid" 2>/dev/null
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# A failure shows WIN.INI too, with the other outputs.
 fail() {
-  echo "FAIL: $*"
-  [[ -s $work/vmr-errors.txt ]] && { echo "--- vmr's standard error:"; cat "$work/vmr-errors.txt"; }
-  [[ -s $work/windows/WIN.INI ]] && { echo "--- WIN.INI:"; cat "$work/windows/WIN.INI"; }
-  exit 1
+  [[ -s $work/windows/WIN.INI ]] && tr -d '\r' <"$work/windows/WIN.INI" >"$work/WIN.INI.txt"
+  x_fail "$@"
 }
-
-# Polls `command...` every 100 ms until it succeeds; false after a minute (a loaded machine
-# may take many seconds for a step; only a step that hangs takes a minute).
-patience=60
-poll() {
-  local give_up=$((SECONDS + patience))
-  until "$@"; do
-    ((SECONDS < give_up)) || return 1
-    sleep 0.1
-  done
-}
-
-# --- the X server, on a display number it chooses itself, and perhaps a window manager --------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb-errors.txt" &
-xvfb_pid=$!
-poll test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb-errors.txt")"
-export DISPLAY=:$(head -n1 "$work/display")
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-poll xdotool getmouselocation >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
-if [[ $use_wm == --window-manager ]]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  poll bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-    fail "openbox did not start"
-fi
 
 # --- a photo of one colour in a program directory of the test's own -------------------------
-mkdir -p "$work/photos" "$work/windows" "$work/runtime"
-chmod 700 "$work/runtime"
+mkdir -p "$work/photos"
 convert -size 320x240 'xc:#c81e28' "$work/red.png" || fail "convert could not make the sample picture"
 "$imj" add --dir "$work/photos" "$work/red.png" >/dev/null || fail "imj could not make the sample photo"
 
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 XDG_RUNTIME_DIR=$work/runtime "$vmr" --host=sdl \
-  --windows-dir="$work/windows" --program-dir="$work/photos" >"$work/vmr-output.txt" 2>"$work/vmr-errors.txt" &
-vmr_pid=$!
+x_start_program vmr "$vmr" --program-dir="$work/photos"
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
-no_window() { [[ -z $(window_named "$1") ]]; }
-
-poll has_window Vistamere || fail "the main window 'Vistamere' did not appear"
-main=$(window_named Vistamere)
+x_poll x_has_window Vistamere || fail "the main window 'Vistamere' did not appear"
+main=$(x_window_named Vistamere)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
 # The client area is 396 x 324 below the caption and the menu bar, inside a one-pixel border;
@@ -88,41 +36,39 @@ echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
 client_x=$((X + 1))
 client_y=$((Y + HEIGHT - 324 - 1))
 
-pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6; }
-screen() { import -window root "$work/screen.png" 2>/dev/null; }
+screen() { x_screenshot "$work/screen.png"; }
 # A control's place in dialog units (x y w h); `click_unit X Y` clicks that point.
 click_unit() { xdotool mousemove --sync $((client_x + 2 * $1)) $((client_y + 2 * $2)) click 1; }
 # The check mark of a box at (x, y) in dialog units is drawn near its left edge.
 box_marked() {
-  screen && [[ $(pixel "$work/screen.png" $((client_x + 2 * $1 + 6)) $((client_y + 2 * $2 + 12))) == 000000 ]]
+  screen && [[ $(x_pixel "$work/screen.png" $((client_x + 2 * $1 + 6)) $((client_y + 2 * $2 + 12))) == 000000 ]]
 }
-box_clear() { screen && [[ $(pixel "$work/screen.png" $((client_x + 2 * $1 + 6)) $((client_y + 2 * $2 + 12))) == FFFFFF ]]; }
+box_clear() { screen && [[ $(x_pixel "$work/screen.png" $((client_x + 2 * $1 + 6)) $((client_y + 2 * $2 + 12))) == FFFFFF ]]; }
 
 # The dialog is up once the number boxes show their values: the main window is painted.
-poll box_marked 9 30 || fail "'Screen Saver On' is not shown checked at start"
+x_poll box_marked 9 30 || fail "'Screen Saver On' is not shown checked at start"
 
 # --- the clicks ----------------------------------------------------------------------------
 click_unit 40 36    # "Screen Saver On" (9, 30, 69, 12)
-poll box_clear 9 30 || fail "'Screen Saver On' did not clear on a click"
+x_poll box_clear 9 30 || fail "'Screen Saver On' did not clear on a click"
 click_unit 40 78    # "Cycle photos" (10, 72, 65, 12)
 click_unit 184 127  # the upper arrow of the blanker delay (180, 124, 9, 12)
 click_unit 111 37   # "&Password..." (87, 30, 48, 15)
-poll has_window "Password Control" || fail "Password... did not open the password set-up dialog"
+x_poll x_has_window "Password Control" || fail "Password... did not open the password set-up dialog"
 xdotool type --delay 50 Tulip7
 xdotool key Return
-poll no_window "Password Control" || fail "Enter did not close the password set-up dialog"
+x_poll x_no_window "Password Control" || fail "Enter did not close the password set-up dialog"
 click_unit 168 16   # "&Wallpaper" (144, 9, 48, 15)
-root_named() { xprop -root _XROOTPMAP_ID 2>/dev/null | grep -q 'pixmap id'; }
-poll root_named || fail "the root window names no background pixmap after Wallpaper"
+root_named() { grep -q 'pixmap id' <<<"$(xprop -root _XROOTPMAP_ID 2>/dev/null)"; }
+x_poll root_named || fail "the root window names no background pixmap after Wallpaper"
 [[ -s $work/windows/VMR.BMP ]] || fail "Wallpaper wrote no vmr.bmp"
 
 # --- the end: Alt+F4 on the main window ----------------------------------------------------------
 xdotool mousemove --sync $((X + 100)) $((Y + 8)) click 1
 xdotool key alt+F4
-poll bash -c "! kill -0 $vmr_pid 2>/dev/null" || fail "Alt+F4 did not end the program"
+x_poll bash -c "! kill -0 $vmr_pid 2>/dev/null" || fail "Alt+F4 did not end the program"
 wait "$vmr_pid"
 code=$?
-vmr_pid=
 [[ $code -eq 0 ]] || fail "the program ended with exit code $code"
 
 # --- what it left ----------------------------------------------------------------------------------
@@ -133,7 +79,7 @@ done
 grep -qE '^PASSWORD=[0-9a-f]{96}$' <<<"$ini" || fail "WIN.INI holds no stored form of the password"
 grep -q Tulip7 <<<"$ini" && fail "WIN.INI holds the password itself"
 [[ $(head -c2 "$work/windows/VMR.BMP") == BM ]] || fail "vmr.bmp is no bitmap file"
-ls "$work/windows" | grep -qi '\$' && fail "a temporary file was left: $(ls "$work/windows")"
+grep -qi '\$' <<<"$(ls "$work/windows")" && fail "a temporary file was left: $(ls "$work/windows")"
 
 # The root window shows the photo centred (the program's windows are gone), and the pixmap
 # lives on without the program.
@@ -148,8 +94,8 @@ near() { # near RRGGBB RRGGBB: each channel within 6
   done
   return 0
 }
-centre=$(pixel "$work/screen.png" 512 384)
-corner=$(pixel "$work/screen.png" 5 5)
+centre=$(x_pixel "$work/screen.png" 512 384)
+corner=$(x_pixel "$work/screen.png" 5 5)
 near "$centre" C81E28 || fail "the root window's centre is #$centre, not the photo's #C81E28"
 [[ $corner == 000000 ]] || fail "the root window's corner is #$corner, not the black around the photo"
 echo "PASS${use_wm:+ (with openbox)}: Screen Saver On, Cycle photos, a spin arrow, Password..., Wallpaper," \

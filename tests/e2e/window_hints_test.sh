@@ -12,8 +12,6 @@ source "$(dirname "$0")/x_session_lib.sh"
 x_require Xvfb xdotool xprop xwininfo openbox
 x_start_server 1024x768
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-has_window() { [[ -n $(window_named "$1") ]]; }
 window_at() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
@@ -24,7 +22,7 @@ icon_ok() {
   values=$(xprop -id "$1" -notype 32c _NET_WM_ICON 2>/dev/null | sed 's/^_NET_WM_ICON = //; s/, /\n/g')
   [[ $(sed -n 1p <<<"$values") == 32 && $(sed -n 2p <<<"$values") == 32 ]] || return 1
   [[ $(wc -l <<<"$values") -eq $((2 + 32 * 32)) ]] || return 1
-  tail -n +3 <<<"$values" | grep -qx 0 || return 1
+  grep -qx 0 <<<"$(tail -n +3 <<<"$values")" || return 1
   [[ $(tail -n +3 <<<"$values" | grep -vx 0 | sort -u | wc -l) -gt 2 ]]
 }
 check_hints() {
@@ -36,8 +34,8 @@ check_hints() {
 }
 
 x_start_program vmr "$vmr"
-x_poll has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
-main=$(window_named Vistamere)
+x_poll x_has_window Vistamere || x_fail "the main window 'Vistamere' did not appear"
+main=$(x_window_named Vistamere)
 check_hints "the main window" "$main"
 # The About box, through the keyboard: Alt+H, then A.
 read -r main_x main_y <<<"$(window_at "$main")"
@@ -45,8 +43,8 @@ xdotool mousemove --sync $((main_x + 100)) $((main_y + 200)) click 1
 xdotool key alt+h
 sleep 0.2
 xdotool key a
-x_poll has_window About || x_fail "Alt+H then A did not open the About box"
-about=$(window_named About)
+x_poll x_has_window About || x_fail "Alt+H then A did not open the About box"
+about=$(x_window_named About)
 read -r about_x about_y <<<"$(window_at "$about")"
 check_hints "the About box" "$about"
 

@@ -255,6 +255,11 @@ int monitors(Display* display, int argc, char** argv, int first) {
         }
         XRRFreeMonitors(old);
     }
+    RROutput output = 0;
+    if (XRRScreenResources* resources = XRRGetScreenResources(display, root)) {
+        if (resources->noutput > 0) output = resources->outputs[0];
+        XRRFreeScreenResources(resources);
+    }
     for (int i = first; i < argc; ++i) {
         std::string spec = argv[i];
         const bool primary = !spec.empty() && spec.back() == '*';
@@ -262,7 +267,10 @@ int monitors(Display* display, int argc, char** argv, int first) {
         const auto colon = spec.find(':');
         Geometry g;
         if (colon == std::string::npos || !parse_geometry(spec.c_str() + colon + 1, &g)) return fail("bad monitor");
-        XRRMonitorInfo* m = XRRAllocateMonitor(display, 0);
+        // The primary monitor takes the server's output, whose own automatic monitor (the
+        // whole screen) then goes, as on a desktop where every monitor has an output.
+        XRRMonitorInfo* m = XRRAllocateMonitor(display, primary && output ? 1 : 0);
+        if (primary && output) m->outputs[0] = output;
         m->name = XInternAtom(display, spec.substr(0, colon).c_str(), False);
         m->primary = primary;
         m->x = g.x;

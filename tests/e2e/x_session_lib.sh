@@ -11,12 +11,21 @@
 #   x_wait_line NAME REGEX            waits for a line of NAME's output
 #   x_lines NAME REGEX                how many lines of NAME's output match
 #   x_screenshot FILE / x_pixel FILE X Y   the screen, and a pixel of it as RRGGBB
+#   x_window_named TITLE              the first visible window of exactly that name
+#   x_has_window TITLE / x_no_window TITLE
+#   x_note_popups, then x_has_popup / x_no_popup   whether a pop-up has come since the note
+#   x_managed WINDOW                  true once the window manager has framed it
+#   x_mark NAME / x_since_has NAME MARK REGEX / x_wait_since NAME MARK REGEX
+#                                     NAME's output from a mark (a line count) on
+#   x_probe_do COMMAND                appends a command to the probes' file $work/commands
 #   x_fail MESSAGE                    prints it and every output, exits 1
 # and for the programs of this project:
 #   x_start_program NAME EXECUTABLE [host options] [-- program arguments]
 # starts it on the SDL host with a Windows directory ($work/windows) and a runtime
 # directory of its own.
 set -uo pipefail
+# With pipefail, `command | grep -q` is false whenever grep leaves before the command has
+# written all it had (the command dies of SIGPIPE): match on captured output instead.
 
 x_skip=77
 # The X libraries keep allocations at exit that the leak checker cannot name; memory errors
@@ -24,6 +33,8 @@ x_skip=77
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 work=$(mktemp -d "${TMPDIR:-/tmp}/vmr-x-XXXXXX")
 x_pids=()
+# The commands a probe takes up (command-file=$work/commands), one a line; none yet.
+: >"$work/commands"
 x_server_pid=
 # On a loaded machine (a sanitizer build, every core busy) a step may take many seconds;
 # only a step that hangs takes the whole patience.
@@ -140,3 +151,23 @@ x_screen_shows() {
     [[ $(x_pixel "$file" "$x" "$y") == "$colour" ]] || return 1
   done
 }
+
+x_window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+x_has_window() { [[ -n $(x_window_named "$1") ]]; }
+x_no_window() { [[ -z $(x_window_named "$1") ]]; }
+
+# A pop-up menu is a visible X window without a name, one more than there were at the note.
+x_unnamed_windows() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
+x_note_popups() { x_unnamed_before=$(x_unnamed_windows); }
+x_new_unnamed() { comm -13 <(echo "$x_unnamed_before") <(x_unnamed_windows); }
+x_has_popup() { [[ -n $(x_new_unnamed) ]]; }
+x_no_popup() { [[ -z $(x_new_unnamed) ]]; }
+
+# Openbox frames a window (and says so in _NET_FRAME_EXTENTS) once it runs its event loop.
+x_managed() { grep -q '= [0-9]' <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)"; }
+
+x_mark() { wc -l <"$work/$1.txt"; }
+x_since_has() { grep -q -E -- "$3" <<<"$(tail -n +$(($2 + 1)) "$work/$1.txt")"; }
+x_wait_since() { x_poll x_since_has "$1" "$2" "$3"; }
+
+x_probe_do() { echo "$1" >>"$work/commands"; }

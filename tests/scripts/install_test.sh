@@ -156,7 +156,7 @@ load_case() {
   [[ $(wc -l <"$work/errors.txt") == "$#" ]] || fail "$what: $# lines on standard error wanted"
   local line=1 named
   for named; do
-    sed -n "${line}p" "$work/errors.txt" | grep -qF -- "$named" || fail "$what: line $line does not name $named"
+    grep -qF -- "$named" <<<"$(sed -n "${line}p" "$work/errors.txt")" || fail "$what: line $line does not name $named"
     ((line++))
   done
 }

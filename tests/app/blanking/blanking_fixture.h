@@ -66,6 +66,7 @@ protected:
     DWORD timer_start = 0;
 };
 
+using render_test::hardware_color;
 // Key down and up into the queue, as a person types it.
 using render_test::press;
 

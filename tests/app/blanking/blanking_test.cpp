@@ -154,14 +154,6 @@ TEST_F(BlankingOrderTest, BlankingWhileTheMainWindowIsMinimised) {
     EXPECT_EQ(cursor_count(), 0);
 }
 
-COLORREF hardware_color(WORD index) {
-    HDC screen = GetDC(NULL);
-    COLORREF color = 0;
-    Escape(screen, GETCOLORTABLE, sizeof index, &index, &color);
-    ReleaseDC(NULL, screen);
-    return color;
-}
-
 std::vector<COLORREF> hardware_colors() {
     std::vector<COLORREF> colors;
     for (WORD i = 0; i < 16; ++i) colors.push_back(hardware_color(i));

@@ -3,60 +3,19 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "../window_test.h"
+#include "../photo_list_test.h"
 #include "blanking/photo_catalogue.h"
 #include "blanking/photo_names.h"
-#include "win16/resources.h"
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-
-// The photo list as the settings dialog has it.
-constexpr std::array<DialogControlResource, 1> kControls{{
-    {PHOTO_LIST_ID, "listbox", kChild | LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
-}};
-const std::array<DialogResource, 1> kDialogs{{
-    {{"PHOTOS", 0},
-     WS_POPUP | WS_CAPTION | WS_VISIBLE,
-     10,
-     10,
-     200,
-     120,
-     "Photos",
-     nullptr,
-     nullptr,
-     nullptr,
-     0,
-     kControls},
-}};
-const ResourceTable kTable{{}, kDialogs, {}, {}};
-
-BOOL CALLBACK PHOTOS_BOX(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-class PhotoCatalogueTest : public app_test::WindowTest {
+class PhotoCatalogueTest : public app_test::PhotoListTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        win16::register_resources(instance, &kTable);
-        app.h_instance = instance;
-        dialog = CreateDialog(instance, "PHOTOS", HWND{}, PHOTOS_BOX);
-        ASSERT_TRUE(dialog);
-        list = GetDlgItem(dialog, PHOTO_LIST_ID);
-        ASSERT_TRUE(list);
-    }
-    void TearDown() override {
-        DestroyWindow(dialog);
-        win16::register_resources(instance, nullptr);
-        WindowTest::TearDown();
-    }
-
     std::vector<std::string> catalogue() const {
         std::vector<std::string> names;
         for (int slot = 0; slot < app.photo_count; ++slot) names.emplace_back(app.photo_names[slot]);
@@ -99,10 +58,6 @@ protected:
             EXPECT_EQ(item_text(item), display) << "item " << item;
         }
     }
-
-    HINSTANCE instance{HINSTANCE(static_cast<WORD>(0x5151))};
-    HWND dialog;
-    HWND list;
 };
 
 TEST_F(PhotoCatalogueTest, StoresThePhotoFilesInSortedOrder) {

@@ -232,14 +232,12 @@ void PresentationTest::paint_full_screen(COLORREF color) {
     ReleaseDC(app.hwnd_full, dc);
 }
 
-void press(WORD vk, bool alt) {
-    win16::host::InputEvent event;
-    event.kind = win16::host::InputKind::KeyDown;
-    event.vk = vk;
-    event.alt = alt;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::KeyUp;
-    win16::user::inject_input(event);
+COLORREF hardware_color(WORD index) {
+    HDC screen = GetDC(NULL);
+    COLORREF color = 0;
+    Escape(screen, GETCOLORTABLE, sizeof index, &index, &color);
+    ReleaseDC(NULL, screen);
+    return color;
 }
 
 }  // namespace render_test

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../window_test.h"
+#include "injected_input.h"
 #include "win16/display.h"
 
 namespace render_test {
@@ -97,7 +98,9 @@ protected:
     static void paint_full_screen(COLORREF color);
 };
 
-// Key down and up, as a person types it, into the queue.
-void press(WORD vk, bool alt = false);
+using vmr_test::press;
+
+// Entry `index` of the display's colour table, as GETCOLORTABLE reads it.
+COLORREF hardware_color(WORD index);
 
 }  // namespace render_test

@@ -37,14 +37,6 @@ std::vector<PaletteCall> calls_on_full_screen() {
     return calls;
 }
 
-COLORREF hardware_color(WORD index) {
-    HDC screen = GetDC(NULL);
-    COLORREF color = 0;
-    Escape(screen, GETCOLORTABLE, sizeof index, &index, &color);
-    ReleaseDC(NULL, screen);
-    return color;
-}
-
 using VgaPaletteTest = PresentationTest;
 
 TEST_F(VgaPaletteTest, TheVgaTakesThePhotosFirstSixteenColoursAndGivesThemBack) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../settings_box_layout.h"
 #include "settings_fixture.h"
 #include "shell/app_state.h"
 #include "win16/inspect.h"
@@ -14,40 +15,6 @@ namespace settings_test {
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-
-struct ControlRow {
-    int id;
-    const char* kind;
-    DWORD style;
-    int x, y, w, h;  // dialog units
-    const char* text;
-};
-
-// The template, control by control, in tab order.
-constexpr std::array<ControlRow, 22> kTemplate{{
-    {2014, "button", BS_GROUPBOX, 6, 6, 75, 39, "Option&s"},
-    {2016, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 18, 69, 12, "Autoload"},
-    {2002, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 30, 69, 12, "Screen Saver On"},
-    {2013, "button", BS_GROUPBOX | WS_GROUP, 6, 50, 71, 56, "&Display Options"},
-    {2003, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 62, 65, 12, "Cycle photos FX"},
-    {2004, "button", BS_AUTORADIOBUTTON, 10, 72, 65, 12, "Cycle photos"},
-    {2005, "button", BS_AUTORADIOBUTTON, 10, 82, 62, 12, "Select photos"},
-    {2018, "listbox", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
-    {-1, "button", BS_GROUPBOX, 6, 112, 60, 42, "&Color Options"},
-    {2020, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 9, 124, 51, 12, "Color"},
-    {2021, "button", BS_AUTORADIOBUTTON, 9, 136, 51, 12, "Grayscale"},
-    {2015, "button", BS_GROUPBOX, 71, 112, 120, 42, "&Timer Controls"},
-    {-1, "static", SS_RIGHT, 75, 124, 87, 9, "Blanker delay in minutes:"},
-    {-1, "static", SS_RIGHT, 75, 139, 87, 9, "Cycle delay in seconds:"},
-    {2008, "static", SS_LEFT | WS_BORDER, 165, 124, 15, 12, " 10"},
-    {2007, "static", SS_LEFT | WS_BORDER, 165, 139, 15, 12, " 10"},
-    {2010, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 124, 9, 12, ""},
-    {2009, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 139, 9, 12, ""},
-    {2017, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 9, 48, 15, "Blank Now"},
-    {2012, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 30, 48, 15, "&Password..."},
-    {2022, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 9, 48, 15, "&Wallpaper"},
-    {2011, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 30, 48, 15, "&Ok"},
-}};
 
 // What the dialog shows of the settings it mirrors.
 struct Shown {
@@ -87,21 +54,24 @@ TEST_F(SettingsBoxTest, ControlsMatchTheTemplateAndTheDialogFillsTheClientArea) 
         EXPECT_EQ(outer.bottom - outer.top, 324);
 
         const auto controls = win16::inspect::children(app.hwnd_settings);
-        ASSERT_EQ(controls.size(), kTemplate.size());
-        for (std::size_t i = 0; i < kTemplate.size(); ++i) {
-            const ControlRow& want = kTemplate[i];
+        const auto& layout = settings_box_layout::kControls;
+        ASSERT_EQ(controls.size(), layout.size());
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const settings_box_layout::Control& want = layout[i];
             const auto& have = controls[i];
             SCOPED_TRACE(std::string("control ") + std::to_string(i + 1) + " " + want.text);
             EXPECT_EQ(static_cast<std::int16_t>(have.id), want.id);
-            EXPECT_EQ(have.class_name, want.kind);
+            EXPECT_EQ(have.class_name, want.class_name);
             EXPECT_EQ(have.style, kChild | want.style);
-            EXPECT_EQ(have.title, want.text);
+            // The two delays' number boxes show the settings they hold.
+            const bool delay = want.id == 2007 || want.id == 2008;
+            EXPECT_EQ(have.title, delay ? " 10" : want.text);
             POINT at{have.outer.left, have.outer.top};
             ScreenToClient(app.hwnd_settings, &at);
             EXPECT_EQ(at.x, 2 * want.x);
             EXPECT_EQ(at.y, 2 * want.y);
-            EXPECT_EQ(have.outer.right - have.outer.left, 2 * want.w);
-            EXPECT_EQ(have.outer.bottom - have.outer.top, 2 * want.h);
+            EXPECT_EQ(have.outer.right - have.outer.left, 2 * want.cx);
+            EXPECT_EQ(have.outer.bottom - have.outer.top, 2 * want.cy);
         }
         EXPECT_FALSE(GetDlgItem(app.hwnd_settings, 2006)) << "the photo of the month has no button";
         // The first tab stop has the focus.
@@ -305,15 +275,8 @@ TEST_F(SettingsBoxTest, ChoosingAPhotoStoresItsCatalogueIndexWithoutMarking) {
         RECT r;
         GetWindowRect(list, &r);
         const int item_height = HIWORD(GetDialogBaseUnits());  // a line of the system font
-        win16::host::InputEvent event;
-        event.pt = POINT{static_cast<std::int16_t>(r.left + 20),
-                         static_cast<std::int16_t>(r.top + 1 + item_height / 2)};
-        event.kind = win16::host::InputKind::MouseMove;
-        win16::user::inject_input(event);
-        event.kind = win16::host::InputKind::ButtonDown;
-        win16::user::inject_input(event);
-        event.kind = win16::host::InputKind::ButtonUp;
-        win16::user::inject_input(event);
+        vmr_test::click_at(
+            POINT{static_cast<std::int16_t>(r.left + 20), static_cast<std::int16_t>(r.top + 1 + item_height / 2)});
     });
     then([&] {
         EXPECT_EQ(SendMessage(control(2018), LB_GETCURSEL, 0, 0), 0);

@@ -82,20 +82,8 @@ std::int16_t stand_in_expand(LPCSTR path, HGLOBAL* dib, DWORD, void* palette, DW
 const ModuleExport kDecoderExports[] = {{1, "IMAGE_EXPAND_MEM", WIN16_EXPORT_FN(stand_in_expand)}};
 const ModuleExportTable kDecoder{"SORNDEC", kDecoderExports, 1};
 
-POINT centre_of(const RECT& r) {
-    return POINT{static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2)};
-}
-
-void click_at(POINT at) {
-    win16::host::InputEvent event;
-    event.pt = at;
-    event.kind = win16::host::InputKind::MouseMove;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::ButtonDown;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::ButtonUp;
-    win16::user::inject_input(event);
-}
+using vmr_test::centre_of;
+using vmr_test::click_at;
 
 }  // namespace
 

@@ -1,21 +1,18 @@
 // The Wallpaper button in the running program: which photo vmr.bmp holds, the wallpaper
 // setting, the wait cursor, and the failures that must leave the old file and wallpaper.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "forked.h"
 #include "settings_fixture.h"
 #include "shell/app_state.h"
 #include "win16/inspect.h"
@@ -54,30 +51,6 @@ std::vector<std::string> names_in(const fs::path& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs `body` in a child process, so that a limit or a lost right stays there; its exit code.
-int in_child(const std::function<void()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
-}
-
-// Root keeps its user id but loses its right to ignore permission bits.
-bool bound_by_permissions() {
-    if (::geteuid() != 0) return true;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct sets[2] = {};
-    if (::syscall(SYS_capget, &header, sets) != 0) return false;
-    for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-        sets[capability / 32].effective &= ~(1u << (capability % 32));
-    }
-    return ::syscall(SYS_capset, &header, sets) == 0;
 }
 
 class WallpaperCommandTest : public SettingsTest {
@@ -193,13 +166,13 @@ TEST_F(WallpaperCommandTest, AFullDiskLeavesTheOldFileAndWallpaperAndNoTemporary
     make_photos(1, kBigPhoto);
     leave_earlier_wallpaper();
     then([&] { click_control(2022); });
-    const int code = in_child([&] {
+    const int code = vmr_test::run_in_child([&] {
         // Writes past 64 KiB fail as on a full disk.
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64 * 1024, 64 * 1024};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
-        if (run_program() != 0) ::_exit(91);
-        ::_exit(decodes.size() == 1 ? 0 : 92);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
+        if (run_program() != 0) return 91;
+        return decodes.size() == 1 ? 0 : 92;
     });
     ASSERT_EQ(code, 0);
     expect_earlier_wallpaper_kept();
@@ -211,10 +184,9 @@ TEST_F(WallpaperCommandTest, AReadOnlyWindowsDirectoryChangesNothing) {
     leave_earlier_wallpaper();
     ::chmod(windows_dir().c_str(), 0555);
     then([&] { click_control(2022); });
-    const int code = in_child([&] {
-        if (!bound_by_permissions()) ::_exit(90);
-        if (run_program() != 0) ::_exit(91);
-        ::_exit(decodes.size() == 1 ? 0 : 92);
+    const int code = vmr_test::run_unprivileged([&] {
+        if (run_program() != 0) return 91;
+        return decodes.size() == 1 ? 0 : 92;
     });
     ::chmod(windows_dir().c_str(), 0755);
     ASSERT_EQ(code, 0);

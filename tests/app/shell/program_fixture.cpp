@@ -113,28 +113,10 @@ void ProgramTest::write_win_ini(const std::string& text) const {
     std::ofstream(root / "windows" / "WIN.INI", std::ios::binary) << text;
 }
 
-void ProgramTest::press(WORD vk, bool alt) {
-    win16::host::InputEvent event;
-    event.kind = win16::host::InputKind::KeyDown;
-    event.vk = vk;
-    event.alt = alt;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::KeyUp;
-    win16::user::inject_input(event);
-}
-
 void ProgramTest::click(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
-    win16::host::InputEvent event;
-    event.pt = POINT{static_cast<std::int16_t>((r.left + r.right) / 2),
-                     static_cast<std::int16_t>((r.top + r.bottom) / 2)};
-    event.kind = win16::host::InputKind::MouseMove;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::ButtonDown;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::ButtonUp;
-    win16::user::inject_input(event);
+    vmr_test::click_at(vmr_test::centre_of(r));
 }
 
 HWND visible_window_titled(const std::string& title) {

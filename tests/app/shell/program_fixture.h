@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "injected_input.h"
 #include "shell/app_state.h"
 #include "temp_dir.h"
 #include "win16/host.h"
@@ -46,7 +47,7 @@ protected:
     void write_win_ini(const std::string& text) const;
 
     // Input as a person makes it; the program reads it at its next GetMessage.
-    static void press(WORD vk, bool alt = false);
+    static void press(WORD vk, bool alt = false) { vmr_test::press(vk, alt); }
     static void click(HWND window);
 
     StepHost host;

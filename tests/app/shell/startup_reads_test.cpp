@@ -1,9 +1,7 @@
 // A start-up reads WIN.INI once and each folder once, however many settings it reads.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "kernel/change_stamp.h"
+#include "../../win16/kernel/settled_file.h"
 #include "kernel/host_listings.h"
 #include "kernel/profile_testing.h"
 #include "program_fixture.h"
@@ -13,18 +11,7 @@ namespace {
 
 using win16::kernel::testing::host_directory_reads;
 using win16::kernel::testing::profile_file_reads;
-
-// Until then a kept copy is not trusted, and each read would read the file again.
-void wait_until_settled(const std::filesystem::path& path) {
-    for (int attempt = 0; attempt < 3000; ++attempt) {
-        const timespec clock = win16::kernel::stamp_clock_now();
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) break;
-        if (win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) return;
-        ::usleep(1000);
-    }
-    ADD_FAILURE() << path << " did not settle";
-}
+using win16::kernel::testing::wait_until_settled;
 
 class StartUpReads : public ProgramTest {};
 

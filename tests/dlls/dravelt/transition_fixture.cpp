@@ -147,16 +147,6 @@ std::vector<MSG> TransitionTest::take_queue() {
     return messages;
 }
 
-void TransitionTest::press(WORD vk, bool alt) {
-    win16::host::InputEvent event;
-    event.kind = win16::host::InputKind::KeyDown;
-    event.vk = vk;
-    event.alt = alt;
-    win16::user::inject_input(event);
-    event.kind = win16::host::InputKind::KeyUp;
-    win16::user::inject_input(event);
-}
-
 void TransitionTest::inject(win16::host::InputKind kind, WORD vk, POINT pt) {
     win16::host::InputEvent event;
     event.kind = kind;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dravelt.h"
+#include "injected_input.h"
 #include "win16/display.h"
 #include "win16/host.h"
 
@@ -79,7 +80,7 @@ protected:
     // The messages left in the queue, in order (the window's paint aside), taken out.
     static std::vector<MSG> take_queue();
 
-    static void press(WORD vk, bool alt = false);
+    static void press(WORD vk, bool alt = false) { vmr_test::press(vk, alt); }
     static void inject(win16::host::InputKind kind, WORD vk = 0, POINT pt = {0, 0});
 
     // The display, window, screen and picture every test starts from; a test may stop and

@@ -1,5 +1,7 @@
 #include "hostile_inputs.h"
 
+#include "byte_writer.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -8,15 +10,8 @@
 namespace imj_test {
 namespace {
 
-void put16(Bytes& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void put32(Bytes& out, std::uint32_t value) {
-    put16(out, value >> 16);
-    put16(out, value & 0xFFFF);
-}
+using vmr_test::put16;
+using vmr_test::put32;
 
 void png_chunk(Bytes& out, const char* type, const Bytes& data) {
     put32(out, static_cast<std::uint32_t>(data.size()));

@@ -6,42 +6,17 @@
 
 #include <windows.h>
 
-#include <array>
 #include <sstream>
 
-#include "../../app/window_test.h"
+#include "../../app/photo_list_test.h"
 #include "blanking/photo_catalogue.h"
 #include "blanking/photo_choice.h"
 #include "blanking/photo_names.h"
 #include "imj_fixture.h"
-#include "win16/resources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The photo list as the settings dialog has it.
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr std::array<DialogControlResource, 1> kControls{{
-    {PHOTO_LIST_ID, "listbox", kChild | LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
-}};
-const std::array<DialogResource, 1> kDialogs{{
-    {{"PHOTOS", 0},
-     WS_POPUP | WS_CAPTION | WS_VISIBLE,
-     10,
-     10,
-     200,
-     120,
-     "Photos",
-     nullptr,
-     nullptr,
-     nullptr,
-     0,
-     kControls},
-}};
-const ResourceTable kTable{{}, kDialogs, {}, {}};
-
-BOOL CALLBACK PHOTOS_BOX(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 struct Listed {
     std::string name;
@@ -75,21 +50,15 @@ Listing parse(const std::string& out) {
     return listing;
 }
 
-class ImjList : public app_test::WindowTest {
+class ImjList : public app_test::PhotoListTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        win16::register_resources(instance, &kTable);
-        app.h_instance = instance;
-        dialog = CreateDialog(instance, "PHOTOS", HWND{}, PHOTOS_BOX);
-        ASSERT_TRUE(dialog);
+        PhotoListTest::SetUp();
         photo = sorndec_test::encode_jpeg(sorndec_test::synthetic_photo(64, 48));
     }
     void TearDown() override {
-        DestroyWindow(dialog);
-        win16::register_resources(instance, nullptr);
         win16::set_local_date(std::nullopt);
-        WindowTest::TearDown();
+        PhotoListTest::TearDown();
     }
 
     void make_photo(const std::string& host_name) const { imj_test::write_bytes(program / host_name, photo); }
@@ -136,8 +105,6 @@ protected:
         return false;
     }
 
-    HINSTANCE instance{HINSTANCE(static_cast<WORD>(0x5252))};
-    HWND dialog;
     std::vector<std::uint8_t> photo;
 };
 

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "../../app/settings_box_layout.h"
 #include "win16/display.h"
 #include "win16/resources.h"
 #include "resource_table.h"
@@ -17,13 +18,7 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-struct Row {
-    int id;
-    const char* class_name;
-    DWORD style;  // besides WS_CHILD | WS_VISIBLE
-    int x, y, cx, cy;
-    const char* text;
-};
+using Row = settings_box_layout::Control;  // a control of any dialog template
 
 const DialogResource* dialog_named(const char* name) {
     for (const DialogResource& d : vmr_resource_table.dialogs) {
@@ -73,31 +68,7 @@ TEST(ProgramResources, SettingsDialog) {
     const DialogResource* d = dialog_named("SETTINGS_BOX");
     ASSERT_NE(d, nullptr);
     expect_frame(*d, {WS_CHILD | WS_VISIBLE, "", 4, 4, 198, 162});
-    expect_controls(*d,
-                    {
-                        {2014, "button", BS_GROUPBOX, 6, 6, 75, 39, "Option&s"},
-                        {2016, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 18, 69, 12, "Autoload"},
-                        {2002, "button", BS_AUTOCHECKBOX | WS_TABSTOP, 9, 30, 69, 12, "Screen Saver On"},
-                        {2013, "button", BS_GROUPBOX | WS_GROUP, 6, 50, 71, 56, "&Display Options"},
-                        {2003, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 62, 65, 12, "Cycle photos FX"},
-                        {2004, "button", BS_AUTORADIOBUTTON, 10, 72, 65, 12, "Cycle photos"},
-                        {2005, "button", BS_AUTORADIOBUTTON, 10, 82, 62, 12, "Select photos"},
-                        {2018, "listbox", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 82, 55, 110, 52, ""},
-                        {-1, "button", BS_GROUPBOX, 6, 112, 60, 42, "&Color Options"},
-                        {2020, "button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 9, 124, 51, 12, "Color"},
-                        {2021, "button", BS_AUTORADIOBUTTON, 9, 136, 51, 12, "Grayscale"},
-                        {2015, "button", BS_GROUPBOX, 71, 112, 120, 42, "&Timer Controls"},
-                        {-1, "static", SS_RIGHT, 75, 124, 87, 9, "Blanker delay in minutes:"},
-                        {-1, "static", SS_RIGHT, 75, 139, 87, 9, "Cycle delay in seconds:"},
-                        {2008, "static", SS_LEFT | WS_BORDER, 165, 124, 15, 12, ""},
-                        {2007, "static", SS_LEFT | WS_BORDER, 165, 139, 15, 12, ""},
-                        {2010, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 124, 9, 12, ""},
-                        {2009, "scrollbar", SBS_VERT | WS_TABSTOP, 180, 139, 9, 12, ""},
-                        {2017, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 9, 48, 15, "Blank Now"},
-                        {2012, "button", BS_PUSHBUTTON | WS_TABSTOP, 87, 30, 48, 15, "&Password..."},
-                        {2022, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 9, 48, 15, "&Wallpaper"},
-                        {2011, "button", BS_PUSHBUTTON | WS_TABSTOP, 144, 30, 48, 15, "&Ok"},
-                    });
+    expect_controls(*d, {settings_box_layout::kControls.begin(), settings_box_layout::kControls.end()});
 }
 
 TEST(ProgramResources, PasswordDialogs) {

@@ -14,27 +14,6 @@ struct Blits : ::testing::Test {
     void SetUp() override { use_display(64, 48, win16::display::Depth::TrueColor); }
 };
 
-// A memory DC holding a colour bitmap of one colour.
-struct MemoryBitmap {
-    MemoryBitmap(HDC reference, int w, int h, COLORREF color) {
-        dc = CreateCompatibleDC(reference);
-        bitmap = CreateCompatibleBitmap(reference, w, h);
-        old = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(color);
-        RECT all{0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~MemoryBitmap() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
-
 using Channel = std::function<unsigned(unsigned p, unsigned s, unsigned d)>;
 
 struct RopCase {

@@ -32,27 +32,6 @@ private:
     HDC dc_;
 };
 
-// A memory DC with a bitmap compatible with `reference`, filled with one colour.
-struct Source {
-    Source(HDC reference, int w, int h, COLORREF color) {
-        dc = CreateCompatibleDC(reference);
-        bitmap = CreateCompatibleBitmap(reference, w, h);
-        old = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(color);
-        RECT all{0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Source() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
-
 std::vector<std::uint8_t> copy_pixels(const win16::gdi::Surface* surface) {
     const auto p = win16::gdi::surface_pixels(surface);
     return std::vector<std::uint8_t>(p.bits, p.bits + p.stride * static_cast<std::size_t>(p.height));
@@ -129,25 +108,25 @@ TEST_F(Changes, EachKindOfDrawingNotesTheRectangleItWrote) {
     const std::vector<DrawCase> cases = {
         {"BitBlt copy",
          [](HDC dc) {
-             Source s(dc, 3, 2, RGB(10, 20, 30));
+             MemoryBitmap s(dc, 3, 2, RGB(10, 20, 30));
              BitBlt(dc, 5, 6, 3, 2, s.dc, 0, 0, SRCCOPY);
          },
          {9, 9, 12, 11}},
         {"BitBlt through a raster operation",
          [](HDC dc) {
-             Source s(dc, 8, 8, RGB(200, 20, 30));
+             MemoryBitmap s(dc, 8, 8, RGB(200, 20, 30));
              BitBlt(dc, 10, 0, 8, 8, s.dc, 0, 0, SRCINVERT);
          },
          {14, 3, 22, 11}},
         {"BitBlt reaching past the client area",
          [](HDC dc) {
-             Source s(dc, 40, 40, RGB(1, 2, 3));
+             MemoryBitmap s(dc, 40, 40, RGB(1, 2, 3));
              BitBlt(dc, 30, 20, 40, 40, s.dc, 0, 0, SRCCOPY);
          },
          {34, 23, 60, 44}},
         {"BitBlt wholly outside",
          [](HDC dc) {
-             Source s(dc, 4, 4, RGB(1, 2, 3));
+             MemoryBitmap s(dc, 4, 4, RGB(1, 2, 3));
              BitBlt(dc, -10, -10, 4, 4, s.dc, 0, 0, SRCCOPY);
          },
          {}},
@@ -231,7 +210,7 @@ TEST_F(Changes, TakingHandsOverOnceAndMemoryBitmapsNoteNothing) {
     EXPECT_TRUE(win16::gdi::take_surface_changes(window.surface()).whole);
     EXPECT_FALSE(win16::gdi::take_surface_changes(window.surface()).whole);
 
-    Source memory(window.dc(), 16, 16, RGB(1, 2, 3));
+    MemoryBitmap memory(window.dc(), 16, 16, RGB(1, 2, 3));
     PatBlt(memory.dc, 0, 0, 16, 16, DSTINVERT);
     SetPixel(memory.dc, 3, 3, RGB(4, 5, 6));
     EXPECT_TRUE(win16::gdi::take_surface_changes(window.surface()).rects.empty());
@@ -266,7 +245,7 @@ TEST_F(Changes, ResizingOrCoveringEverythingIsWhole) {
 // apart; far more blocks than the list holds still leave every one of them covered.
 TEST_F(Changes, NeighboursJoinAndTheListStaysShort) {
     SurfaceDc window(kWidth, kHeight);
-    Source source(window.dc(), kWidth, kHeight, RGB(90, 80, 70));
+    MemoryBitmap source(window.dc(), kWidth, kHeight, RGB(90, 80, 70));
     win16::gdi::take_surface_changes(window.surface());
 
     for (int x = 8; x < 24; x += 4) BitBlt(window.dc(), x, 0, 4, kHeight, source.dc, x, 0, SRCCOPY);
@@ -342,7 +321,7 @@ TEST_F(Changes, BlitsCountTheBytesTheyWrite) {
         SCOPED_TRACE(c.bytes_per_pixel);
         use_display(kWidth, kHeight, c.depth);
         SurfaceDc window(kWidth, kHeight);
-        Source source(window.dc(), kWidth, kHeight, RGB(255, 0, 0));
+        MemoryBitmap source(window.dc(), kWidth, kHeight, RGB(255, 0, 0));
         win16::gdi::reset_surface_bytes_blitted();
 
         BitBlt(window.dc(), 16, 0, 16, kHeight, source.dc, 16, 0, SRCCOPY);

@@ -54,6 +54,48 @@ private:
     HDC dc_;
 };
 
+// A memory DC with a bitmap compatible with `reference`, filled with one colour.
+struct MemoryBitmap {
+    MemoryBitmap(HDC reference, int w, int h, COLORREF color) {
+        dc = CreateCompatibleDC(reference);
+        bitmap = CreateCompatibleBitmap(reference, w, h);
+        old = SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(color);
+        RECT all{0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~MemoryBitmap() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    MemoryBitmap(const MemoryBitmap&) = delete;
+    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+// A LOGPALETTE of the given colours in a buffer that really holds them all.
+struct LogicalPalette {
+    explicit LogicalPalette(const std::vector<COLORREF>& colors, BYTE flags = 0) {
+        bytes.assign(4 + 4 * colors.size(), 0);
+        auto* palette = reinterpret_cast<LOGPALETTE*>(bytes.data());
+        palette->palVersion = 0x300;
+        palette->palNumEntries = static_cast<WORD>(colors.size());
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            bytes[4 + 4 * i] = GetRValue(colors[i]);
+            bytes[5 + 4 * i] = GetGValue(colors[i]);
+            bytes[6 + 4 * i] = GetBValue(colors[i]);
+            bytes[7 + 4 * i] = flags;
+        }
+    }
+    const LOGPALETTE* get() const { return reinterpret_cast<const LOGPALETTE*>(bytes.data()); }
+    std::vector<std::uint8_t> bytes;
+};
+
 inline void use_display(int width, int height, display::Depth depth) {
     display::configure(display::Mode{width, height, depth});
 }

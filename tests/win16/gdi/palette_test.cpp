@@ -8,24 +8,6 @@ using win16::display::Depth;
 
 namespace {
 
-// A LOGPALETTE of the given colours in a buffer that really holds them all.
-struct LogicalPalette {
-    explicit LogicalPalette(const std::vector<COLORREF>& colors, BYTE flags = 0) {
-        bytes.assign(4 + 4 * colors.size(), 0);
-        auto* palette = reinterpret_cast<LOGPALETTE*>(bytes.data());
-        palette->palVersion = 0x300;
-        palette->palNumEntries = static_cast<WORD>(colors.size());
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            bytes[4 + 4 * i] = GetRValue(colors[i]);
-            bytes[5 + 4 * i] = GetGValue(colors[i]);
-            bytes[6 + 4 * i] = GetBValue(colors[i]);
-            bytes[7 + 4 * i] = flags;
-        }
-    }
-    const LOGPALETTE* get() const { return reinterpret_cast<const LOGPALETTE*>(bytes.data()); }
-    std::vector<std::uint8_t> bytes;
-};
-
 COLORREF pixel_of(const win16::gdi::RgbImage& image, int x, int y) {
     const std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
     return RGB(p[0], p[1], p[2]);

@@ -69,21 +69,6 @@ PackedDib random_dib(std::mt19937& random, int bits, int width, int height, bool
 
 enum class Screen { TrueColor, Palette256, Default256, Vga16 };
 
-struct LogicalPalette {
-    explicit LogicalPalette(const std::vector<COLORREF>& colors) : bytes(4 + 4 * colors.size()) {
-        auto* palette = reinterpret_cast<LOGPALETTE*>(bytes.data());
-        palette->palVersion = 0x300;
-        palette->palNumEntries = static_cast<WORD>(colors.size());
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            bytes[4 + 4 * i] = GetRValue(colors[i]);
-            bytes[5 + 4 * i] = GetGValue(colors[i]);
-            bytes[6 + 4 * i] = GetBValue(colors[i]);
-        }
-    }
-    const LOGPALETTE* get() const { return reinterpret_cast<const LOGPALETTE*>(bytes.data()); }
-    std::vector<std::uint8_t> bytes;
-};
-
 // The screen DC as dib_to_bitmap leaves it: on 256 colours a photo's palette realised (a
 // new palette object each time, so each path makes its own tables), on 16 colours a photo's
 // colours loaded into the colour table.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mounted_dirs.h"
+#include "scoped_env.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 #include "win16/runtime.h"
@@ -132,28 +133,11 @@ TEST(WindowsDirectory, IsCWindowsBoundedByTheBuffer) {
     EXPECT_EQ(GetWindowsDirectory(nullptr, 0), 11);
 }
 
+// None of the places a Windows directory is looked for is set, and each is put back after.
 class DefaultWindowsDir : public MountedDirs {
-protected:
-    void SetUp() override {
-        MountedDirs::SetUp();
-        for (const char* name : {"WIN16_WINDOWS_DIR", "XDG_CONFIG_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-            ::unsetenv(name);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        MountedDirs::TearDown();
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    vmr_test::ScopedEnv no_windows_dir_{"WIN16_WINDOWS_DIR", nullptr};
+    vmr_test::ScopedEnv no_config_home_{"XDG_CONFIG_HOME", nullptr};
+    vmr_test::ScopedEnv no_home_{"HOME", nullptr};
 };
 
 TEST_F(DefaultWindowsDir, OptionThenEnvironmentThenXdgThenHome) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "forked.h"
 #include "mounted_dirs.h"
 #include "win16/kernel.h"
 
@@ -157,7 +158,7 @@ TEST_F(Files, HandlesAreSmallAndReused) {
 
 TEST_F(Files, FullDiskWritesWhatFitsAndReportsTheCount) {
     // A file size limit stands in for a full disk.
-    const int result = run_in_child([] {
+    const int result = vmr_test::run_in_child([] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;

@@ -3,16 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
@@ -54,35 +48,6 @@ protected:
     }
 
     std::filesystem::path win_ini() const { return windows / "WIN.INI"; }
-
-    // Runs `body` in a child process that file permissions bind even when the tests run as
-    // root; returns its exit code. Root keeps its own user id and so still owns the test's
-    // files and reaches them through any TMPDIR or umask; it only loses its right to ignore
-    // their permission bits.
-    static int run_unprivileged(const std::function<int()>& body) {
-        return run_in_child([&] { return give_up_permission_override() ? body() : 100; });
-    }
-
-    static bool give_up_permission_override() {
-        if (::geteuid() != 0) return true;
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct sets[2] = {};
-        if (::syscall(SYS_capget, &header, sets) != 0) return false;
-        for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-            sets[capability / 32].effective &= ~(1u << (capability % 32));
-        }
-        return ::syscall(SYS_capset, &header, sets) == 0;
-    }
-
-    // Runs `body` in a child process (for limits that must not reach the test runner);
-    // returns its exit code.
-    static int run_in_child(const std::function<int()>& body) {
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(body());
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
-    }
 
     vmr_test::TempDir scratch{"vmr-kfiles"};
     std::filesystem::path root;

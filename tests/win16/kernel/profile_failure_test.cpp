@@ -4,6 +4,7 @@
 #include <random>
 
 #include "kernel/profile_testing.h"
+#include "forked.h"
 #include "mounted_dirs.h"
 #include "win16/kernel.h"
 
@@ -54,7 +55,7 @@ TEST_F(ProfileFailures, OnlyTheAskedNumberOfWritesFail) {
 
 TEST_F(ProfileFailures, ReadOnlyDirectoryRefusesTheWriteButStillReads) {
     fs::permissions(windows, fs::perms(0555));
-    const int result = run_unprivileged([] {
+    const int result = vmr_test::run_unprivileged([] {
         if (GetProfileInt("Vistamere", "DISPLAY", 0) != 2003) return 1;
         if (WriteProfileString("Vistamere", "DISPLAY", "2004") != FALSE) return 2;
         if (WriteProfileString("New", "KEY", "1") != FALSE) return 3;
@@ -67,7 +68,7 @@ TEST_F(ProfileFailures, ReadOnlyDirectoryRefusesTheWriteButStillReads) {
 TEST_F(ProfileFailures, UnreadableFileGivesDefaultsAndIsNeverReplaced) {
     fs::permissions(windows, fs::perms(0777));
     fs::permissions(win_ini(), fs::perms(0222));  // writable, but what it holds cannot be kept
-    const int result = run_unprivileged([] {
+    const int result = vmr_test::run_unprivileged([] {
         if (GetProfileInt("Vistamere", "DISPLAY", 7) != 7) return 1;
         if (WriteProfileString("Vistamere", "DISPLAY", "2004") != FALSE) return 2;
         return 0;

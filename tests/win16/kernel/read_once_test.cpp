@@ -18,6 +18,7 @@
 #include "kernel/host_listings.h"
 #include "kernel/profile_testing.h"
 #include "mounted_dirs.h"
+#include "settled_file.h"
 #include "win16/kernel.h"
 #include "win16/runtime.h"
 #include "win16/user.h"
@@ -27,18 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using win16::kernel::testing::host_directory_reads;
 using win16::kernel::testing::profile_file_reads;
-
-// Waits until the file's times lie far enough in the past for a kept copy to be trusted.
-void wait_until_settled(const fs::path& path) {
-    for (int attempt = 0; attempt < 3000; ++attempt) {
-        const timespec clock = win16::kernel::stamp_clock_now();
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) break;
-        if (win16::kernel::is_settled(win16::kernel::change_stamp_of(info), clock)) return;
-        ::usleep(1000);
-    }
-    ADD_FAILURE() << path << " did not settle";
-}
+using win16::kernel::testing::wait_until_settled;
 
 // A child process that makes one change for each byte it is sent, and answers with a byte
 // once the change is made: each change lands right after the parent's last look.

@@ -1,7 +1,6 @@
 // Whole programs on the entry point and the headless host: a second start of a program
 // finds the first of its session, raises it there and ends.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,77 +15,17 @@
 #include <string>
 
 #include "peer_process.h"
+#include "scoped_env.h"
 #include "temp_dir.h"
+#include "x_server.h"
 
 namespace win16::session {
 namespace {
 
 using testing::PeerProcess;
+using vmr_test::ScopedEnv;
 using vmr_test::TempDir;
-
-// A virtual X server of the test's own; its display number comes back on a pipe.
-class XServer {
-public:
-    XServer() {
-        int ready[2];
-        if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::pipe(ready) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        // The server writes the number and its newline apart: read up to the newline, for
-        // the server ends when its second write finds the pipe closed.
-        std::string number;
-        pollfd wait_for{ready[0], POLLIN, 0};
-        char c = 0;
-        while (number.size() < 16 && ::poll(&wait_for, 1, 20000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        if (c == '\n' && !number.empty()) display_ = ":" + number;
-        ::close(ready[0]);
-    }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-// Sets an environment variable for the programs the test starts, and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using vmr_test::XServer;
 
 class SingleCopyTest : public ::testing::Test {
 protected:
@@ -222,7 +161,7 @@ TEST_F(SingleCopyTest, ExactlyOneCopyRunsWhenTheFirstEndsAroundASecondStart) {
 // On real windows the host sleeps in SDL's event wait, which a thread of its own wakes. The
 // first copy settles first, so that no event of its start can be what wakes it.
 TEST_F(SingleCopyTest, AFirstCopyOnTheSdlHostIsRaisedToo) {
-    XServer x;
+    XServer x("800x600x24");
     if (x.display().empty()) GTEST_SKIP() << "no virtual X server to show windows on";
     TempDir windows;
     auto first = start_on_sdl(x.display(), windows.path(), {"minimized", "settle"});
@@ -238,8 +177,8 @@ TEST_F(SingleCopyTest, AFirstCopyOnTheSdlHostIsRaisedToo) {
 
 // Two graphical sessions of one user: a copy on each display, whatever Windows directory.
 TEST_F(SingleCopyTest, ACopyOnAnotherDisplayRunsOnItsOwn) {
-    XServer x;
-    XServer other_x;
+    XServer x("800x600x24");
+    XServer other_x("800x600x24");
     if (x.display().empty() || other_x.display().empty()) GTEST_SKIP() << "no virtual X servers to show windows on";
     TempDir windows;
     auto first = start_on_sdl(x.display(), windows.path(), {});

@@ -135,7 +135,8 @@ void ScreenHold::begin(SDL_Window* full_screen, const std::vector<SDL_Window*>& 
 void ScreenHold::cover_other_monitors() {
     Display* display = desktop_->display;
     const int screen = DefaultScreen(display);
-    for (const Monitor& m : other_monitors(*desktop_)) {
+    covered_ = other_monitors(*desktop_);
+    for (const Monitor& m : covered_) {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.background_pixel = BlackPixel(display, screen);
@@ -148,6 +149,22 @@ void ScreenHold::cover_other_monitors() {
         XMapRaised(display, cover);
         covers_.push_back(cover);
     }
+}
+
+void ScreenHold::uncover() {
+    for (const unsigned long cover : covers_) XDestroyWindow(desktop_->display, cover);
+    covers_.clear();
+    covered_.clear();
+}
+
+bool ScreenHold::follow_monitors() {
+    if (other_monitors(*desktop_) == covered_) return false;
+    // The new covers go up first and the old ones after, so that nothing shows between.
+    std::vector<unsigned long> old;
+    old.swap(covers_);
+    cover_other_monitors();
+    for (const unsigned long cover : old) XDestroyWindow(desktop_->display, cover);
+    return true;
 }
 
 bool ScreenHold::end() {
@@ -166,8 +183,7 @@ bool ScreenHold::end() {
     keyboard_held_ = pointer_held_ = false;
     if (held_down) linger();
     restore_crossings();
-    for (const unsigned long cover : covers_) XDestroyWindow(display, cover);
-    covers_.clear();
+    uncover();
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, auto_capture_before_.empty() ? nullptr : auto_capture_before_.c_str());
     if (saver_suspended_) {
         XScreenSaverSuspend(display, False);
@@ -314,7 +330,8 @@ void ScreenHold::keep(const std::vector<SDL_Window*>& above) {
     if (focus_lost_) take_focus_back();
     if (last_restack_ms_ == 0 || now - last_restack_ms_ >= kRestackMs) {
         last_restack_ms_ = now;
-        restack(above);
+        const bool recovered = follow_monitors();
+        restack(above, recovered);
     }
     if ((!keyboard_held_ || !pointer_held_) && (last_try_ms_ == 0 || now - last_try_ms_ >= kGrabRetryMs)) {
         last_try_ms_ = now;
@@ -383,19 +400,21 @@ bool ScreenHold::something_over_us(const std::vector<unsigned long>& ours_top_fi
     return over;
 }
 
-void ScreenHold::restack(const std::vector<SDL_Window*>& above) {
+void ScreenHold::restack(const std::vector<SDL_Window*>& above, bool force) {
     Display* display = desktop_->display;
     std::vector<unsigned long> order;
     for (SDL_Window* w : above) {
         if (const Window x = x_window_of(w)) order.push_back(x);
     }
     order.push_back(xwindow_);
-    if (!something_over_us(order)) return;
-    // The top one goes to the top of everything, the rest in order right under it.
+    if (!force && !something_over_us(order)) return;
+    // The top one goes to the top of everything, the rest in order right under it, and the
+    // covers under the full-screen window: a monitor that grew to overlap the screen shows
+    // the photos where they lie and black around them.
     std::vector<Window> stack(order.begin(), order.end());
+    stack.insert(stack.end(), covers_.begin(), covers_.end());
     XRaiseWindow(display, stack.front());
     if (stack.size() > 1) XRestackWindows(display, stack.data(), static_cast<int>(stack.size()));
-    for (const unsigned long cover : covers_) XRaiseWindow(display, cover);
     XFlush(display);
 }
 

@@ -1,5 +1,6 @@
 // While the full-screen window is shown it holds the X display: the window stays above
-// every other program's windows, the other monitors are covered in black, the keyboard and
+// every other program's windows, the other monitors are covered in black (looked at again
+// every second, so that one plugged in or resized meanwhile is covered too), the keyboard and
 // pointer are grabbed (taken again whenever SDL lets them go, tried every 100 ms while
 // another program holds them), and the X server's screen saver and DPMS timers wait. When it
 // hides, the desktop is given back as it was: grabs released, the timers running again, the
@@ -82,9 +83,13 @@ public:
 
 private:
     void take_grabs();
-    void restack(const std::vector<SDL_Window*>& above);
+    // Puts ours back on top when another program's window lies over them, or always: `force`.
+    void restack(const std::vector<SDL_Window*>& above, bool force = false);
     bool something_over_us(const std::vector<unsigned long>& ours_top_first) const;
     void cover_other_monitors();
+    // Covers the monitors anew when they are no longer those covered; true when it did.
+    bool follow_monitors();
+    void uncover();
     void give_focus_back(bool* to_another_program);
     bool is_ours(unsigned long xwindow) const;
     void take_focus_back();
@@ -105,6 +110,7 @@ private:
     Uint64 last_try_ms_ = 0;
     Uint64 last_restack_ms_ = 0;
     std::vector<unsigned long> covers_;
+    std::vector<Monitor> covered_;      // the monitors covers_ stand over, in the same order
     std::vector<unsigned long> above_;  // ours over the full-screen window, top first
     bool focus_lost_ = false;
     std::string auto_capture_before_;

@@ -55,10 +55,6 @@ std::vector<Monitor> randr_monitors(Display* display) {
     return monitors;
 }
 
-bool same(const Monitor& a, const Monitor& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 }  // namespace
 
 std::optional<XDesktop> open_x_desktop() {
@@ -78,7 +74,7 @@ std::optional<XDesktop> open_x_desktop() {
 std::vector<Monitor> other_monitors(const XDesktop& desktop) {
     std::vector<Monitor> others;
     for (const Monitor& m : randr_monitors(desktop.display)) {
-        if (!same(m, desktop.primary)) others.push_back(m);
+        if (m != desktop.primary) others.push_back(m);
     }
     return others;
 }

@@ -18,6 +18,7 @@ struct Monitor {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Monitor&) const = default;
 };
 
 struct RootPoint {

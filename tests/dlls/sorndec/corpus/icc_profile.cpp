@@ -1,5 +1,7 @@
 #include "icc_profile.h"
 
+#include "byte_writer.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,15 +9,8 @@
 namespace corpus {
 namespace {
 
-void put16(Bytes& out, unsigned v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put32(Bytes& out, std::uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
+using vmr_test::put16;
+using vmr_test::put32;
 
 void put_text(Bytes& out, const char* four) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(four[i]));

@@ -1,24 +1,15 @@
 #include "jpeg_edit.h"
 
+#include "byte_writer.h"
+
 #include <stdexcept>
 
 namespace corpus {
 namespace {
 
-void put16_be(Bytes& out, std::size_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void put16_le(Bytes& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32_le(Bytes& out, std::uint32_t value) {
-    put16_le(out, value & 0xFFFF);
-    put16_le(out, value >> 16);
-}
+using vmr_test::put16;
+using vmr_test::put16_le;
+using vmr_test::put32_le;
 
 bool stands_alone(std::uint8_t code) {
     return code == 0xD8 || code == 0xD9 || (code >= 0xD0 && code <= 0xD7) || code == 0x01;
@@ -60,7 +51,7 @@ Bytes with_segment(const Bytes& jpeg, std::uint8_t code, const Bytes& payload) {
     std::size_t at = 2;
     if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0) at = 4 + (std::size_t{jpeg[4]} << 8 | jpeg[5]);
     Bytes segment = {0xFF, code};
-    put16_be(segment, payload.size() + 2);
+    put16(segment, payload.size() + 2);
     segment.insert(segment.end(), payload.begin(), payload.end());
     Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
     out.insert(out.end(), segment.begin(), segment.end());

@@ -1,5 +1,7 @@
 #include "png_edit.h"
 
+#include "byte_writer.h"
+
 #include <zlib.h>
 
 #include <cmath>
@@ -15,9 +17,7 @@ std::uint32_t be32(const Bytes& b, std::size_t at) {
     return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
-void put32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
+using vmr_test::put32;
 
 void check_signature(const Bytes& png) {
     if (png.size() < 8 + 25 || std::memcmp(png.data(), kSignature, 8) != 0) throw std::runtime_error("not a PNG file");

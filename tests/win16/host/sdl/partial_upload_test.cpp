@@ -75,7 +75,7 @@ std::string differences(const std::vector<std::uint32_t>& screen, const std::vec
 class PartialUploads : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = std::make_unique<testing::XServer>();
+        server_ = std::make_unique<vmr_test::XServer>();
         if (server_->display().empty()) return;
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
@@ -131,13 +131,13 @@ protected:
         return differences(reader_.read(left, top, kWidth, kHeight), surface_as_seen(surface_of(hwnd)));
     }
 
-    static std::unique_ptr<testing::XServer> server_;
+    static std::unique_ptr<vmr_test::XServer> server_;
     static bool sdl_ready_;
     testing::RootReader reader_;
     std::unique_ptr<NativeWindows> windows_;
 };
 
-std::unique_ptr<testing::XServer> PartialUploads::server_;
+std::unique_ptr<vmr_test::XServer> PartialUploads::server_;
 bool PartialUploads::sdl_ready_ = false;
 
 void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {

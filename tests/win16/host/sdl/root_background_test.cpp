@@ -34,7 +34,7 @@ void paint_desktop(COLORREF left, COLORREF right) {
 
 TEST(RootBackground, TheRootShowsTheDesktopAndKeepsOnlyTheLatestPixmap) {
     // The program's screen is a 640 x 480 monitor at 100, 50 of a larger root window.
-    testing::XServer server("1024x768x24");
+    vmr_test::XServer server("1024x768x24");
     if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
     ::setenv("DISPLAY", server.display().c_str(), 1);
     display::configure(display::Mode{640, 480, display::Depth::TrueColor});

@@ -1,37 +1,21 @@
 // The help window with a topic longer than it is tall: a scroll bar, the keyboard and
 // WM_VSCROLL (the mouse wheel) reach every line and leave the button bar alone; topics the
 // program asks for one after another can be gone Back through; where the window first opens.
-#include "dialog_fixture.h"
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
-#include "help_format/help_file.h"
+#include "help_folder_test.h"
 #include "user/help/help_viewer.h"
-#include "win16/runtime.h"
 
 namespace win16::user::testing {
 
 namespace {
 
-void write_help(const std::filesystem::path& path, const help::HelpFile& file) {
-    const auto bytes = help::encode_help_file(file);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 help::Paragraph text(const std::string& words) {
     return {help::ParagraphKind::Text, {{help::SpanKind::Text, words, 0}}};
 }
 
-class LongHelp : public DialogTest {
+class LongHelp : public HelpFolderTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("long-help-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        HelpFolderTest::SetUp();
         help::HelpFile file;
         help::Topic contents{"contents", "Long Help", {"Contents"}, {}};
         contents.paragraphs.push_back({help::ParagraphKind::Text, {{help::SpanKind::Link, "Short", 1}}});
@@ -41,21 +25,12 @@ protected:
         }
         file.topics.push_back(contents);
         file.topics.push_back({"short", "Short", {"Short"}, {text("One line.")}});
-        write_help(dir / "LONG.HLP", file);
+        write_help("LONG.HLP", file);
         help::HelpFile own;
         own.topics.push_back({"using", "Using Help", {}, {text("Press a link.")}});
-        write_help(dir / "WINHELP.HLP", own);
-        set_mounts(Mounts{dir, dir});
-        set_help_dir(dir);
-    }
-    void TearDown() override {
-        WinHelp(HWND(), "", HELP_QUIT, 0);
-        set_help_dir({});
-        DialogTest::TearDown();
-        std::filesystem::remove_all(dir);
+        write_help("WINHELP.HLP", own);
     }
     static HWND help_window() { return FindWindow("win16_help", nullptr); }
-    std::filesystem::path dir;
 };
 
 constexpr int kButtonBar = 28;

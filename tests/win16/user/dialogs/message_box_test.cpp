@@ -1,16 +1,13 @@
 // MessageBox as a person meets it: a modal box owned by a window, with the caption and text
 // given, answered by its buttons, Enter and Esc.
-#include "dialog_fixture.h"
-
 #include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 
-#include "help_format/help_file.h"
+#include "help_folder_test.h"
 #include "user/help/help_viewer.h"
-#include "win16/runtime.h"
 
 namespace win16::user::testing {
 
@@ -69,12 +66,10 @@ TEST_F(MessageBoxes, EscAnswersCancelOrTheOnlyButton) {
 }
 
 // The help window, on a small help file of the test's own in the folder of help files.
-class HelpWindow : public DialogTest {
+class HelpWindow : public HelpFolderTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("help-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        HelpFolderTest::SetUp();
         help::HelpFile file;
         file.topics.push_back({"contents",
                                "Test Help",
@@ -86,19 +81,8 @@ protected:
                                {{help::ParagraphKind::Text, {{help::SpanKind::Text, "Buttons.", 0}}}}});
         file.topics.push_back(
             {"other", "Other", {"Shared"}, {{help::ParagraphKind::Text, {{help::SpanKind::Text, "More.", 0}}}}});
-        const auto bytes = help::encode_help_file(file);
-        std::ofstream(dir / "TEST.HLP", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        set_mounts(Mounts{dir, dir});
-        set_help_dir(dir);
+        write_help("TEST.HLP", file);
     }
-    void TearDown() override {
-        WinHelp(HWND(), "", HELP_QUIT, 0);
-        set_help_dir({});
-        DialogTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
 };
 
 TEST_F(HelpWindow, OpensOnContentsOrAKeywordAndQuitCloses) {

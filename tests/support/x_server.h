@@ -1,5 +1,6 @@
 // A virtual X server of the test's own (Xvfb), on a display number it chooses and hands
-// back on a pipe; display() is empty when none could be started.
+// back on a pipe; display() is empty when none could be started. It keeps its state when
+// its last client goes (-noreset), so that a test may start one program after another on it.
 #pragma once
 
 #include <poll.h>
@@ -9,7 +10,7 @@
 
 #include <string>
 
-namespace win16::sdl::testing {
+namespace vmr_test {
 
 class XServer {
 public:
@@ -51,4 +52,4 @@ private:
     std::string display_;
 };
 
-}  // namespace win16::sdl::testing
+}  // namespace vmr_test
