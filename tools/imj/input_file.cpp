@@ -8,29 +8,24 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/descriptor.h"
 #include "input_limits.h"
 
 namespace imj {
 namespace {
 
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+using win16::Descriptor;
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_input_file(const std::filesystem::path& path, std::string& error) {
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file.fd < 0) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) {
         error = std::strerror(errno);
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) {
+    if (::fstat(file.get(), &info) != 0) {
         error = std::strerror(errno);
         return std::nullopt;
     }
@@ -57,7 +52,7 @@ std::optional<std::vector<std::uint8_t>> read_input_file(const std::filesystem::
             }
             bytes.resize(std::min(bytes.size() * 2, kMaxInputBytes + 1));
         }
-        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = std::strerror(errno);

@@ -8,15 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/descriptor.h"
+
 namespace imj {
 namespace {
 
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+using win16::Descriptor;
 
 std::string temporary_name() {
     std::uint32_t random = 0;
@@ -52,35 +49,33 @@ bool move_into_place(int dir, const std::string& temporary, const std::string& n
 
 NewFile write_new_file(const std::filesystem::path& dir_path, const std::string& name,
                        const std::vector<std::uint8_t>& bytes, std::string& error) {
-    Descriptor dir;
-    dir.fd = ::open(dir_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd < 0) {
+    const Descriptor dir(::open(dir_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) {
         error = "cannot open the folder " + dir_path.string() + ": " + std::strerror(errno);
         return NewFile::failed;
     }
     std::string temporary;
     Descriptor file;
-    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporary = temporary_name();
-        file.fd = ::openat(dir.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (file.fd < 0 && errno != EEXIST) break;
+        file.reset(::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.valid() && errno != EEXIST) break;
     }
-    if (file.fd < 0) {
+    if (!file.valid()) {
         error = "cannot create a file in " + dir_path.string() + ": " + std::strerror(errno);
         return NewFile::failed;
     }
-    const bool written = write_all(file.fd, bytes) && ::fsync(file.fd) == 0;
+    const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0;
     const int write_errno = errno;
-    const int closed = ::close(file.fd);
-    file.fd = -1;
-    if (!written || closed != 0) {
-        ::unlinkat(dir.fd, temporary.c_str(), 0);
+    const bool closed = file.close();
+    if (!written || !closed) {
+        ::unlinkat(dir.get(), temporary.c_str(), 0);
         error = "cannot write " + (dir_path / name).string() + ": " + std::strerror(written ? errno : write_errno);
         return NewFile::failed;
     }
-    if (move_into_place(dir.fd, temporary, name)) return NewFile::written;
+    if (move_into_place(dir.get(), temporary, name)) return NewFile::written;
     const int rename_errno = errno;
-    ::unlinkat(dir.fd, temporary.c_str(), 0);
+    ::unlinkat(dir.get(), temporary.c_str(), 0);
     if (rename_errno == EEXIST) return NewFile::name_taken;
     error = "cannot write " + (dir_path / name).string() + ": " + std::strerror(rename_errno);
     return NewFile::failed;

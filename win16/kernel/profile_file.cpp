@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "base/descriptor.h"
 #include "kernel/dos_paths.h"
 #include "kernel/profile_testing.h"
 #include "win16/runtime.h"
@@ -42,28 +43,6 @@ bool injected_failure(testing::ProfileWriteStep step) {
     errno = ENOSPC;
     return true;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, so that a failing close can be seen.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 bool write_all(int fd, std::string_view data) {
     while (!data.empty()) {
