@@ -2,27 +2,19 @@
 
 #include <algorithm>
 
+#include "win16/display.h"
+
 namespace artwork {
 
 const std::array<Color, 16>& vga_palette() {
-    static const std::array<Color, 16> palette = {{
-        {0, 0, 0},
-        {128, 0, 0},
-        {0, 128, 0},
-        {128, 128, 0},
-        {0, 0, 128},
-        {128, 0, 128},
-        {0, 128, 128},
-        {192, 192, 192},
-        {128, 128, 128},
-        {255, 0, 0},
-        {0, 255, 0},
-        {255, 255, 0},
-        {0, 0, 255},
-        {255, 0, 255},
-        {0, 255, 255},
-        {255, 255, 255},
-    }};
+    static const std::array<Color, 16> palette = [] {
+        std::array<Color, 16> colors{};
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const auto& c = win16::display::kStandardVgaColors[i];
+            colors[i] = Color{c[0], c[1], c[2]};
+        }
+        return colors;
+    }();
     return palette;
 }
 

@@ -1,28 +1,19 @@
 #include "gdi/driver.h"
 
+#include "win16/display.h"
+
 namespace win16::gdi::driver {
 
 namespace {
 
-// The VGA driver's 16 colours in its own index order.
-constexpr std::array<Rgb, kVgaColors> kStandardVga{{
-    {0, 0, 0},
-    {128, 0, 0},
-    {0, 128, 0},
-    {128, 128, 0},
-    {0, 0, 128},
-    {128, 0, 128},
-    {0, 128, 128},
-    {192, 192, 192},
-    {128, 128, 128},
-    {255, 0, 0},
-    {0, 255, 0},
-    {255, 255, 0},
-    {0, 0, 255},
-    {255, 0, 255},
-    {0, 255, 255},
-    {255, 255, 255},
-}};
+constexpr std::array<Rgb, kVgaColors> kStandardVga = [] {
+    std::array<Rgb, kVgaColors> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto& c = display::kStandardVgaColors[i];
+        table[i] = Rgb{c[0], c[1], c[2]};
+    }
+    return table;
+}();
 
 // The 20 static colours of a 256-colour driver: the first ten occupy system entries 0-9,
 // the last ten entries 246-255.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "win16/types.h"
@@ -9,6 +10,14 @@
 namespace win16::display {
 
 enum class Depth { Colors16 = 4, Colors256 = 8, TrueColor = 24 };
+
+// The VGA driver's 16 colours in its own index order, as red, green and blue: its colour
+// table as it starts, and the colours the build's artwork is drawn in.
+inline constexpr std::uint8_t kStandardVgaColors[16][3] = {
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
 
 // Whether the driver lets programs set its hardware colour table through SETCOLORTABLE.
 // Only a 640 × 480 16-colour driver ever does; Fixed stands for one that does not.
