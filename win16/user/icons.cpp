@@ -62,29 +62,25 @@ void draw_resource(HDC dc, int x, int y, const IconResource& icon) {
 
 // The system icons are drawn rather than stored: a white sign on a coloured disc.
 void draw_system(HDC dc, int x, int y, WORD id) {
-    COLORREF disc = RGB(0, 0, 255);
-    char sign = 'i';
-    switch (id) {
-        case 32513:
-            disc = RGB(255, 0, 0);
-            sign = 'X';
-            break;  // IDI_HAND
-        case 32514:
-            disc = RGB(0, 128, 0);
-            sign = '?';
-            break;  // IDI_QUESTION
-        case 32515:
-            disc = RGB(255, 255, 0);
-            sign = '!';
-            break;  // IDI_EXCLAMATION
-        case 32516:
-            disc = RGB(0, 0, 255);
-            sign = 'i';
-            break;  // IDI_ASTERISK
-        default:
-            disc = RGB(255, 255, 255);
-            sign = ' ';
-            break;  // IDI_APPLICATION
+    struct SystemIcon {
+        WORD id;
+        COLORREF disc;
+        char sign;
+    };
+    // IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION and IDI_ASTERISK; any other is IDI_APPLICATION.
+    static constexpr SystemIcon kSigns[] = {
+        {32513, RGB(255, 0, 0), 'X'},
+        {32514, RGB(0, 128, 0), '?'},
+        {32515, RGB(255, 255, 0), '!'},
+        {32516, RGB(0, 0, 255), 'i'},
+    };
+    COLORREF disc = RGB(255, 255, 255);
+    char sign = ' ';
+    for (const SystemIcon& icon : kSigns) {
+        if (icon.id == id) {
+            disc = icon.disc;
+            sign = icon.sign;
+        }
     }
     const int c = kIconSize / 2;
     for (int row = 0; row < kIconSize; ++row) {
